@@ -1,0 +1,33 @@
+#include "shell/Media.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "toolkit/Sound.h"
+
+std::string DataPath;
+std::string WordPath;
+std::string NumberPath;
+std::string SoundPath;
+std::string CommentPath;
+std::string WavesPath;
+
+void SetMediaPaths(const std::string& programFolder) {
+  std::string root = programFolder.empty()
+                         ? QCoreApplication::applicationDirPath().toStdString()
+                         : programFolder;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  DataPath = root + "/Data/";
+  WordPath = root + "/Images/Word/";
+  NumberPath = root + "/Images/Number/";
+  SoundPath = root + "/Waves/Sound/";
+  CommentPath = root + "/Waves/Comment/";
+  WavesPath = root + "/Waves/";
+}
+
+void PlaySound(const std::string& path) { tk::Sound().Play(path); }
+
+bool FileExists(const std::string& path) {
+  const QFileInfo info(QString::fromStdString(path));
+  return info.isFile();
+}

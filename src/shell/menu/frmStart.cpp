@@ -1,0 +1,3 @@
+#include "shell/menu/frmStart.h"
+
+frmStart::frmStart() {}

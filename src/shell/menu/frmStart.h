@@ -1,0 +1,7 @@
+#pragma once
+#include "toolkit/Form.h"
+
+class frmStart : public tk::Form {
+ public:
+  frmStart();
+};

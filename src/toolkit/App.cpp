@@ -1,0 +1,213 @@
+#include "toolkit/App.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "toolkit/Form.h"
+#include "toolkit/Internal.h"
+#include "toolkit/Pump.h"
+
+namespace tk {
+
+namespace {
+
+std::vector<Form*> g_loaded;
+std::vector<std::unique_ptr<Form>> g_owned;
+std::vector<std::unique_ptr<Form>> g_unloaded;
+Form* g_active = nullptr;
+std::function<void()> g_onAllUnloaded = [] { QCoreApplication::exit(0); };
+bool g_sweepQueued = false;
+
+bool IsLoaded(const Form* f) {
+  return std::find(g_loaded.begin(), g_loaded.end(), f) != g_loaded.end();
+}
+
+Form* FormOfWidget(const QWidget* w) {
+  if (!w) return nullptr;
+  const QWidget* top = w->window();
+  for (Form* f : g_loaded)
+    if (f->Widget() == top) return f;
+  return nullptr;
+}
+
+// The key code a window's key handlers see for a Qt key.
+int KeyCodeOf(const QKeyEvent* e) {
+  const int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
+  if (k >= Qt::Key_0 && k <= Qt::Key_9)
+    return (e->modifiers() & Qt::KeypadModifier) ? kKeyNumpad0 + (k - Qt::Key_0) : k;
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Escape: return kKeyEscape;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kKeyReturn;
+    case Qt::Key_Space: return kKeySpace;
+    case Qt::Key_Backspace: return kKeyBack;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+// Key preview: every key pressed or released in a window reaches the window's
+// handlers first, whichever of its controls has the focus.
+class KeyPreview : public QObject {
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
+    if (!obj->isWidgetType()) return false;
+    auto* e = static_cast<QKeyEvent*>(ev);
+    // A key a control ignores travels on to its parents as the same event.
+    if (e == last_) return false;
+    last_ = e;
+    Form* f = FormOfWidget(static_cast<QWidget*>(obj));
+    if (!f) return false;
+    const int code = KeyCodeOf(e);
+    const int shift = internal::ShiftOf(e->modifiers());
+    if (ev->type() == QEvent::KeyPress) {
+      if (code) f->Form_KeyDown(code, shift);
+      const QString text = e->text();
+      if (IsLoaded(f) && !text.isEmpty() && text[0].unicode() < 256 && text[0].unicode() != 0)
+        f->Form_KeyPress(text[0].unicode());
+    } else if (!e->isAutoRepeat() && code) {
+      f->Form_KeyUp(code, shift);
+    }
+    return false;
+  }
+
+ private:
+  const QKeyEvent* last_ = nullptr;
+};
+
+void Sweep() {
+  g_sweepQueued = false;
+  if (PumpDepth() > 0) {
+    // A nested wait is running: its caller may belong to a window that has
+    // unloaded. Try again once the stack has unwound.
+    g_sweepQueued = true;
+    QTimer::singleShot(20, Sweep);
+    return;
+  }
+  CollectUnloadedForms();
+}
+
+void QueueSweep() {
+  if (g_sweepQueued) return;
+  g_sweepQueued = true;
+  QTimer::singleShot(0, Sweep);
+}
+
+}  // namespace
+
+namespace internal {
+
+void Loaded(Form* f) {
+  if (!IsLoaded(f)) g_loaded.push_back(f);
+}
+
+void Activate(Form* f) {
+  if (!f || g_active == f || !IsLoaded(f)) return;
+  g_active = f;
+  f->RunActivate();
+}
+
+bool HasVisibleOwnedForm(const Form* f) {
+  return std::any_of(g_loaded.begin(), g_loaded.end(),
+                     [f](Form* g) { return g->Owner() == f && g->Visible(); });
+}
+
+void Unloaded(Form* f) {
+  g_loaded.erase(std::remove(g_loaded.begin(), g_loaded.end(), f), g_loaded.end());
+  auto it = std::find_if(g_owned.begin(), g_owned.end(), [f](auto& p) { return p.get() == f; });
+  if (it != g_owned.end()) {
+    g_unloaded.push_back(std::move(*it));
+    g_owned.erase(it);
+  }
+  if (g_active == f) {
+    g_active = nullptr;
+    Form* next = f->Owner();
+    if (!next || !IsLoaded(next) || !next->Visible()) {
+      next = nullptr;
+      for (Form* g : g_loaded)
+        if (g->Visible()) next = g;
+    }
+    if (next) {
+      // The window that comes back becomes active once the closing handler
+      // has returned, as it would when the platform reports it.
+      QTimer::singleShot(0, next->Widget(), [next] {
+        if (!IsLoaded(next) || g_active) return;
+        next->Widget()->activateWindow();
+        Activate(next);
+      });
+    }
+  }
+  QueueSweep();
+  if (g_loaded.empty() && g_onAllUnloaded) QTimer::singleShot(0, [] {
+      if (g_loaded.empty() && g_onAllUnloaded) g_onAllUnloaded();
+    });
+}
+
+}  // namespace internal
+
+std::vector<Form*> LoadedForms() { return g_loaded; }
+Form* ActiveForm() { return g_active; }
+void Adopt(std::unique_ptr<Form> form) { g_owned.push_back(std::move(form)); }
+
+void CollectUnloadedForms() {
+  auto dead = std::move(g_unloaded);
+  g_unloaded.clear();
+  dead.clear();
+}
+
+void DestroyAllForms() {
+  g_active = nullptr;
+  g_loaded.clear();
+  CollectUnloadedForms();
+  auto all = std::move(g_owned);
+  g_owned.clear();
+  all.clear();
+}
+
+void SetOnAllUnloaded(std::function<void()> fn) { g_onAllUnloaded = std::move(fn); }
+
+void PrepareEnvironment() {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qputenv("QT_FONT_DPI", "96");
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+}
+
+void InitApplication() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  for (const char* name : {"Verdana", "Arial", "MS Sans Serif"})
+    QFont::insertSubstitution(name, FontFamily(name));
+  static KeyPreview preview;
+  qApp->installEventFilter(&preview);
+  CurrentPump();
+}
+
+int RunMainLoop() {
+  if (g_loaded.empty()) return 0;
+  const int rc = QApplication::exec();
+  DestroyAllForms();
+  return rc;
+}
+
+}  // namespace tk

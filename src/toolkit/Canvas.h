@@ -1,0 +1,88 @@
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "toolkit/Color.h"
+#include "toolkit/Picture.h"
+#include "toolkit/Surface.h"
+
+class QPainter;
+
+namespace tk {
+
+// Twips: 15 to a pixel, whatever the screen says.
+constexpr double kTwipsPerPixel = 15.0;
+inline double ToPixels(double twips) { return twips / kTwipsPerPixel; }
+inline double ToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+
+enum class FillStyle { Solid, Transparent };
+
+// The installed family that stands for a font name the windows use.
+QString FontFamily(const std::string& name);
+QFont MakeFont(const std::string& name, double points, bool bold);
+
+// A retained drawing layer in twips: what is drawn stays until Cls. The layer
+// is transparent; its owner shows it between its background picture and its
+// controls.
+class Canvas : public Surface {
+ public:
+  Canvas(int widthPx = 1, int heightPx = 1);
+  ~Canvas() override = default;
+
+  // Surface
+  float ScaleWidth() const override;
+  void Cls() override;
+  void SetForeColor(Color c) override { fore_ = c; }
+  int DrawWidth() const override { return drawWidth_; }
+  void SetDrawWidth(int pixels) override { drawWidth_ = pixels < 1 ? 1 : pixels; }
+  float CurrentX() const override { return static_cast<float>(curX_); }
+  float CurrentY() const override { return static_cast<float>(curY_); }
+  void SetCurrentX(float x) override { curX_ = x; }
+  void SetCurrentY(float y) override { curY_ = y; }
+  void PSet(float x, float y) override;
+  void Line(float x1, float y1, float x2, float y2, Color c) override;
+
+  float ScaleHeight() const;
+  Color ForeColor() const { return fore_; }
+  void SetFillColor(Color c) { fillColor_ = c; }
+  void SetFillStyle(FillStyle s) { fillStyle_ = s; }
+  // A box from corner to corner: outlined in c, or filled with c.
+  void LineBox(double x1, double y1, double x2, double y2, Color c, bool filled);
+  // A circle of radius r around (x, y), outlined in c, filled with the fill
+  // colour when the fill style is solid.
+  void Circle(double x, double y, double r, Color c);
+  void SetFont(const std::string& name, double points, bool bold);
+  void SetFontName(const std::string& name);
+  void SetFontSize(double points);
+  void SetFontBold(bool bold);
+  const QFont& Font() const { return font_; }
+  // Text in the fore colour with its top left at the current position. With
+  // newline, the position moves to the start of the next line; without, it
+  // moves right by the text's width and stays on the line.
+  void Print(const std::string& text, bool newline = true);
+  double TextWidth(const std::string& text) const;
+  double TextHeight(const std::string& text = "Ag") const;
+  void PaintPicture(const Picture& pic, double x, double y, double w, double h);
+
+  const QImage& Image() const { return layer_; }
+  // Resizes the layer in pixels, keeping what fits.
+  void ResizeLayer(int widthPx, int heightPx);
+
+ protected:
+  // Called after every drawing call with the changed pixel rectangle.
+  virtual void LayerChanged(const QRect& /*pixels*/) {}
+
+ private:
+  void Begin(QPainter& p) const;
+  QImage layer_;
+  Color fore_{0, 0, 0};
+  Color fillColor_{0, 0, 0};
+  FillStyle fillStyle_ = FillStyle::Transparent;
+  int drawWidth_ = 1;
+  double curX_ = 0, curY_ = 0;
+  QFont font_;
+};
+
+}  // namespace tk

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace tk {
+
+// A red-green-blue colour, 0 to 255 each.
+struct Color {
+  uint8_t r = 0, g = 0, b = 0;
+  constexpr bool operator==(const Color& o) const { return r == o.r && g == o.g && b == o.b; }
+  constexpr bool operator!=(const Color& o) const { return !(*this == o); }
+};
+
+constexpr Color RGB(int r, int g, int b) {
+  return Color{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+}
+
+}  // namespace tk

@@ -1,0 +1,453 @@
+#include "toolkit/Controls.h"
+
+#include <QCheckBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/Form.h"
+#include "toolkit/Internal.h"
+
+namespace tk {
+
+using internal::Q;
+
+// ---- the widget behind a drawn control: mouse events in the control's twips --
+
+class MouseWidget : public QWidget {
+ public:
+  MouseWidget(QWidget* parent, Control& c) : QWidget(parent), c_(c) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    pressed_ = true;
+    Send(c_.MouseDown, e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    const bool inside = rect().contains(e->position().toPoint());
+    Send(c_.MouseUp, e);
+    if (wasPressed && inside && e->button() == Qt::LeftButton && c_.Click) c_.Click();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override { Send(c_.MouseMove, e); }
+
+ private:
+  void Send(const MouseHandler& h, QMouseEvent* e) {
+    if (!h) return;
+    const QPointF p = e->position();
+    // The handler may run a long wait; copy it so a reassignment meanwhile is safe.
+    MouseHandler copy = h;
+    copy(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
+  }
+  Control& c_;
+  bool pressed_ = false;
+};
+
+// ---- Control ----
+
+Control::Control(Container& container) : container_(container) {}
+
+Control::~Control() { delete widget_; }
+
+void Control::Attach(QWidget* widget) {
+  widget_ = widget;
+  Place();
+  widget_->show();
+}
+
+void Control::Place() {
+  if (!widget_) return;
+  const int x = static_cast<int>(std::lround(ToPixels(left_)));
+  const int y = static_cast<int>(std::lround(ToPixels(top_)));
+  const int w = std::max(0, static_cast<int>(std::lround(ToPixels(width_))));
+  const int h = std::max(0, static_cast<int>(std::lround(ToPixels(height_))));
+  widget_->setGeometry(x, y, w, h);
+  GeometryChanged();
+}
+
+void Control::SetLeft(double v) { Move(v, top_, width_, height_); }
+void Control::SetTop(double v) { Move(left_, v, width_, height_); }
+void Control::SetWidth(double v) { Move(left_, top_, v, height_); }
+void Control::SetHeight(double v) { Move(left_, top_, width_, v); }
+void Control::Move(double left, double top) { Move(left, top, width_, height_); }
+void Control::Move(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Place();
+}
+
+void Control::SetVisible(bool v) {
+  visible_ = v;
+  if (widget_) widget_->setVisible(v);
+}
+
+void Control::SetToolTip(const std::string& text) {
+  if (widget_) widget_->setToolTip(QString::fromStdString(text));
+}
+
+void Control::SetMousePointer(Pointer p) {
+  if (!widget_) return;
+  if (p == Pointer::Default)
+    widget_->unsetCursor();
+  else
+    widget_->setCursor(internal::CursorFor(p));
+}
+
+void Control::CopyPlaceFrom(const Control& other) {
+  left_ = other.left_;
+  top_ = other.top_;
+  width_ = other.width_;
+  height_ = other.height_;
+  Place();
+  if (widget_ && other.widget_) {
+    widget_->setToolTip(other.widget_->toolTip());
+    if (other.widget_->testAttribute(Qt::WA_SetCursor))
+      widget_->setCursor(other.widget_->cursor());
+  }
+}
+
+// ---- Label ----
+
+class LabelWidget : public MouseWidget {
+ public:
+  LabelWidget(QWidget* parent, Label& l) : MouseWidget(parent, l), l_(l) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (l_.opaque_) p.fillRect(rect(), Q(l_.back_));
+    if (l_.border_) {
+      p.setPen(Qt::black);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    p.setFont(l_.font_);
+    p.setPen(Q(l_.fore_));
+    int flags = Qt::AlignTop | Qt::TextWordWrap;
+    flags |= l_.align_ == Align::Center ? Qt::AlignHCenter
+             : l_.align_ == Align::Right ? Qt::AlignRight
+                                         : Qt::AlignLeft;
+    const int inset = l_.border_ ? 1 : 0;
+    p.drawText(rect().adjusted(inset, inset, -inset, -inset), flags,
+               QString::fromStdString(l_.caption_));
+  }
+
+ private:
+  Label& l_;
+};
+
+Label::Label(Container& c) : Control(c), font_(MakeFont("MS Sans Serif", 8.25, false)) {
+  Attach(new LabelWidget(c.ContainerWidget(), *this));
+}
+
+void Label::CopyFrom(const Label& o) {
+  caption_ = o.caption_;
+  font_ = o.font_;
+  fore_ = o.fore_;
+  back_ = o.back_;
+  opaque_ = o.opaque_;
+  border_ = o.border_;
+  align_ = o.align_;
+  CopyPlaceFrom(o);
+  SetVisible(false);
+  LookChanged();
+}
+
+void Label::LookChanged() {
+  if (Widget()) Widget()->update();
+  OwnerForm().Invalidate();
+}
+
+void Label::SetCaption(const std::string& s) {
+  if (s == caption_) return;
+  caption_ = s;
+  LookChanged();
+}
+void Label::SetFont(const std::string& name, double points, bool bold) {
+  font_ = MakeFont(name, points, bold);
+  LookChanged();
+}
+void Label::SetFontBold(bool bold) {
+  if (font_.bold() == bold) return;
+  font_.setBold(bold);
+  LookChanged();
+}
+void Label::SetForeColor(Color c) {
+  if (c == fore_) return;
+  fore_ = c;
+  LookChanged();
+}
+void Label::SetBackColor(Color c) {
+  if (c == back_) return;
+  back_ = c;
+  LookChanged();
+}
+void Label::SetOpaque(bool opaque) {
+  if (opaque == opaque_) return;
+  opaque_ = opaque;
+  LookChanged();
+}
+void Label::SetBorder(bool single) {
+  if (single == border_) return;
+  border_ = single;
+  LookChanged();
+}
+void Label::SetAlignment(Align a) {
+  align_ = a;
+  LookChanged();
+}
+
+// ---- Image ----
+
+class ImageWidget : public MouseWidget {
+ public:
+  ImageWidget(QWidget* parent, Image& i) : MouseWidget(parent, i), i_(i) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (!i_.picture_.IsEmpty()) {
+      const QSize natural = i_.picture_.PixelSize();
+      const QRectF target = i_.stretch_ ? QRectF(rect()) : QRectF(QPointF(0, 0), QSizeF(natural));
+      i_.picture_.Draw(p, target);
+    }
+    if (i_.border_) {
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(Qt::black);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
+
+ private:
+  Image& i_;
+};
+
+Image::Image(Container& c) : Control(c) {
+  auto* w = new ImageWidget(c.ContainerWidget(), *this);
+  w->setAttribute(Qt::WA_TranslucentBackground);
+  Attach(w);
+}
+void Image::SetPicture(const tk::Picture& p) {
+  picture_ = p;
+  Widget()->update();
+}
+void Image::SetStretch(bool s) {
+  stretch_ = s;
+  Widget()->update();
+}
+void Image::SetBorder(bool single) {
+  if (border_ == single) return;
+  border_ = single;
+  Widget()->update();
+}
+
+// ---- PictureBox ----
+
+class PictureBoxWidget : public MouseWidget {
+ public:
+  PictureBoxWidget(QWidget* parent, PictureBox& b) : MouseWidget(parent, b), b_(b) {}
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    p.fillRect(rect(), Q(b_.back_));
+    const int inset = b_.border_ ? 1 : 0;
+    if (!b_.picture_.IsEmpty())
+      b_.picture_.Draw(p, QRectF(QPointF(inset, inset), QSizeF(b_.picture_.PixelSize())));
+    p.drawImage(inset, inset, b_.Image());
+    if (b_.border_) {
+      p.setPen(Qt::black);
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
+
+ private:
+  PictureBox& b_;
+};
+
+PictureBox::PictureBox(Container& c) : Control(c), Canvas(1, 1) {
+  Attach(new PictureBoxWidget(c.ContainerWidget(), *this));
+}
+
+float PictureBox::ScaleWidth() const { return Canvas::ScaleWidth(); }
+
+void PictureBox::GeometryChanged() {
+  const int inset = border_ ? 2 : 0;
+  const QSize before = Image().size();
+  ResizeLayer(Widget()->width() - inset, Widget()->height() - inset);
+  if (Image().size() != before && OwnerForm().Visible()) Refresh();
+}
+
+void PictureBox::LayerChanged(const QRect& pixels) {
+  const int inset = border_ ? 1 : 0;
+  if (Widget()) Widget()->update(pixels.translated(inset, inset));
+}
+
+void PictureBox::SetBackColor(Color c) {
+  back_ = c;
+  Widget()->update();
+}
+void PictureBox::SetPicture(const tk::Picture& p) {
+  picture_ = p;
+  Widget()->update();
+}
+void PictureBox::SetBorder(bool single) {
+  border_ = single;
+  GeometryChanged();
+  Widget()->update();
+}
+void PictureBox::Refresh() {
+  if (Paint) {
+    auto copy = Paint;
+    copy();
+  }
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Container& c) : Control(c), box_(new QCheckBox(c.ContainerWidget())) {
+  box_->setFocusPolicy(Qt::NoFocus);
+  box_->setAutoFillBackground(true);
+  // A user's click toggles the value; the program's SetValue goes the same way.
+  QObject::connect(box_, &QCheckBox::clicked, [this](bool checked) {
+    value_ = checked ? 1 : 0;
+    if (Click) {
+      auto copy = Click;
+      copy();
+    }
+  });
+  Attach(box_);
+  Restyle();
+}
+void CheckBox::SetValue(int v) {
+  v = v ? 1 : 0;
+  if (v == value_) return;
+  value_ = v;
+  box_->setChecked(v != 0);
+  if (Click) {
+    auto copy = Click;
+    copy();
+  }
+}
+void CheckBox::SetCaption(const std::string& s) { box_->setText(QString::fromStdString(s)); }
+std::string CheckBox::Caption() const { return box_->text().toStdString(); }
+void CheckBox::SetFont(const std::string& name, double points, bool bold) {
+  box_->setFont(MakeFont(name, points, bold));
+}
+void CheckBox::SetForeColor(Color c) {
+  fore_ = c;
+  Restyle();
+}
+void CheckBox::SetBackColor(Color c) {
+  back_ = c;
+  Restyle();
+}
+void CheckBox::Restyle() {
+  QPalette pal = box_->palette();
+  pal.setColor(QPalette::WindowText, Q(fore_));
+  pal.setColor(QPalette::Window, Q(back_));
+  pal.setColor(QPalette::Button, Q(back_));
+  box_->setPalette(pal);
+}
+
+// ---- Frame ----
+
+Frame::Frame(Container& c) : Control(c) {
+  auto* w = new QWidget(c.ContainerWidget());
+  w->setFocusPolicy(Qt::NoFocus);
+  Attach(w);
+}
+void Frame::SetBackColor(Color c) {
+  QPalette pal = Widget()->palette();
+  pal.setColor(QPalette::Window, Q(c));
+  Widget()->setPalette(pal);
+  Widget()->setAutoFillBackground(true);
+}
+
+// ---- TextBox ----
+
+TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.ContainerWidget())) {
+  edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  edit_->setTabChangesFocus(true);
+  Attach(edit_);
+}
+void TextBox::SetText(const std::string& latin1) {
+  edit_->setPlainText(QString::fromLatin1(latin1.data(), static_cast<int>(latin1.size())));
+}
+std::string TextBox::Text() const { return edit_->toPlainText().toLatin1().toStdString(); }
+void TextBox::SetFont(const std::string& name, double points, bool bold) {
+  edit_->setFont(MakeFont(name, points, bold));
+}
+void TextBox::SetColors(Color fore, Color back) {
+  QPalette pal = edit_->palette();
+  pal.setColor(QPalette::Text, Q(fore));
+  pal.setColor(QPalette::Base, Q(back));
+  edit_->setPalette(pal);
+}
+void TextBox::SetReadOnly(bool r) { edit_->setReadOnly(r); }
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(Container& c)
+    : Control(c), button_(new QPushButton(c.ContainerWidget())) {
+  QObject::connect(button_, &QPushButton::clicked, [this] {
+    if (Click) {
+      auto copy = Click;
+      copy();
+    }
+  });
+  Attach(button_);
+}
+void CommandButton::SetCaption(const std::string& s) {
+  button_->setText(QString::fromStdString(s));
+}
+void CommandButton::SetFont(const std::string& name, double points, bool bold) {
+  button_->setFont(MakeFont(name, points, bold));
+}
+void CommandButton::SetEnabled(bool e) { button_->setEnabled(e); }
+
+// ---- Timer ----
+
+Timer::Timer(Form& owner) : owner_(owner) {
+  timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (inTick_ || !Tick) return;
+    inTick_ = true;
+    auto copy = Tick;
+    copy();
+    inTick_ = false;
+  });
+  owner_.AddTimer(this);
+}
+Timer::~Timer() { owner_.RemoveTimer(this); }
+void Timer::SetInterval(int ms) {
+  interval_ = std::max(0, ms);
+  Restart();
+}
+void Timer::SetEnabled(bool on) {
+  enabled_ = on;
+  Restart();
+}
+void Timer::Restart() {
+  if (enabled_ && interval_ > 0 && owner_.Loaded())
+    timer_.start(interval_);
+  else
+    timer_.stop();
+}
+
+}  // namespace tk

@@ -1,0 +1,239 @@
+#pragma once
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/Canvas.h"
+#include "toolkit/Color.h"
+#include "toolkit/Picture.h"
+
+class QWidget;
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tk {
+
+class Form;
+class Control;
+
+enum class Pointer { Default, Arrow, Hand, NoDrop };
+enum class Align { Left, Right, Center };
+
+// Mouse buttons as the handlers see them.
+constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+// Shift state bits.
+constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+// Something controls can be placed on: a window or a borderless frame.
+class Container {
+ public:
+  virtual ~Container() = default;
+  virtual QWidget* ContainerWidget() = 0;
+  virtual Form& OwnerForm() = 0;
+};
+
+// Mouse handler: button, shift, x, y in the control's own twips.
+using MouseHandler = std::function<void(int button, int shift, double x, double y)>;
+
+// The common part of every control: a place in its container in twips, stored
+// exactly as set and mapped to pixels only for display.
+class Control {
+ public:
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  double Left() const { return left_; }
+  double Top() const { return top_; }
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+  void SetLeft(double v);
+  void SetTop(double v);
+  void SetWidth(double v);
+  void SetHeight(double v);
+  void Move(double left, double top);
+  void Move(double left, double top, double width, double height);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  void SetToolTip(const std::string& text);
+  void SetMousePointer(Pointer p);
+  Form& OwnerForm() const { return container_.OwnerForm(); }
+  QWidget* Widget() const { return widget_; }
+
+  std::function<void()> Click;
+  MouseHandler MouseDown, MouseUp, MouseMove;
+
+ protected:
+  explicit Control(Container& container);
+  // Takes ownership of the widget that shows this control.
+  void Attach(QWidget* widget);
+  virtual void GeometryChanged() {}
+  void CopyPlaceFrom(const Control& other);
+
+ private:
+  void Place();
+  Container& container_;
+  QWidget* widget_ = nullptr;
+  double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+};
+
+// A caption in a font; transparent or opaque. A change of its look makes the
+// window repaint, as the window draws its labels.
+class Label : public Control {
+ public:
+  explicit Label(Container& c);
+  // An element of a control array made at load from element 0: same place,
+  // font, colours, pointer and tooltip; hidden until shown.
+  void CopyFrom(const Label& other);
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& s);
+  void SetFont(const std::string& name, double points, bool bold);
+  void SetFontBold(bool bold);
+  bool FontBold() const { return font_.bold(); }
+  const QFont& Font() const { return font_; }
+  void SetForeColor(Color c);
+  Color ForeColor() const { return fore_; }
+  void SetBackColor(Color c);
+  Color BackColor() const { return back_; }
+  void SetOpaque(bool opaque);  // BackStyle: opaque or transparent
+  bool Opaque() const { return opaque_; }
+  void SetBorder(bool single);
+  bool Border() const { return border_; }
+  void SetAlignment(Align a);
+
+ private:
+  friend class LabelWidget;
+  void LookChanged();
+  std::string caption_;
+  QFont font_;
+  Color fore_{0, 0, 0}, back_{255, 255, 255};
+  bool opaque_ = false, border_ = false;
+  Align align_ = Align::Left;
+};
+
+// An image control used as a button: a picture, stretched or at its own size,
+// an optional single-line border. A click needs press and release on it.
+class Image : public Control {
+ public:
+  explicit Image(Container& c);
+  void SetPicture(const Picture& p);
+  const tk::Picture& Picture() const { return picture_; }
+  void SetStretch(bool s);
+  void SetBorder(bool single);
+  bool Border() const { return border_; }
+
+ private:
+  friend class ImageWidget;
+  tk::Picture picture_;
+  bool stretch_ = false, border_ = false;
+};
+
+// A picture box: its own retained drawing layer over its back colour and
+// background picture, a free text tag, and a paint event.
+class PictureBox : public Control, public Canvas {
+ public:
+  explicit PictureBox(Container& c);
+  float ScaleWidth() const override;
+  void SetBackColor(Color c);
+  Color BackColor() const { return back_; }
+  void SetPicture(const tk::Picture& p);
+  const tk::Picture& Picture() const { return picture_; }
+  void SetBorder(bool single);
+  bool Border() const { return border_; }
+  std::string Tag;
+  // Runs the paint handler now.
+  void Refresh();
+  std::function<void()> Paint;
+
+ protected:
+  void LayerChanged(const QRect& pixels) override;
+  void GeometryChanged() override;
+
+ private:
+  friend class PictureBoxWidget;
+  Color back_{255, 255, 255};
+  tk::Picture picture_;
+  bool border_ = false;
+};
+
+// A check box whose click event also runs when the program sets its value.
+class CheckBox : public Control {
+ public:
+  explicit CheckBox(Container& c);
+  int Value() const { return value_; }
+  void SetValue(int v);
+  void SetCaption(const std::string& s);
+  std::string Caption() const;
+  void SetFont(const std::string& name, double points, bool bold);
+  void SetForeColor(Color c);
+  void SetBackColor(Color c);
+
+ private:
+  void Restyle();
+  QCheckBox* box_;
+  int value_ = 0;
+  Color fore_{0, 0, 0}, back_{192, 192, 192};
+};
+
+// A borderless container with its own twips coordinates.
+class Frame : public Control, public Container {
+ public:
+  explicit Frame(Container& c);
+  QWidget* ContainerWidget() override { return Widget(); }
+  Form& OwnerForm() override { return Control::OwnerForm(); }
+  void SetBackColor(Color c);
+};
+
+// A multi-line text box with a vertical scroll bar.
+class TextBox : public Control {
+ public:
+  explicit TextBox(Container& c);
+  void SetText(const std::string& latin1);
+  std::string Text() const;
+  void SetFont(const std::string& name, double points, bool bold);
+  void SetColors(Color fore, Color back);
+  void SetReadOnly(bool r);
+  QPlainTextEdit* Edit() const { return edit_; }
+
+ private:
+  QPlainTextEdit* edit_;
+};
+
+// A push button; "&Done" answers Alt+D.
+class CommandButton : public Control {
+ public:
+  explicit CommandButton(Container& c);
+  void SetCaption(const std::string& s);
+  void SetFont(const std::string& name, double points, bool bold);
+  void SetEnabled(bool e);
+
+ private:
+  QPushButton* button_;
+};
+
+// A timer of a window. Enabling starts a fresh interval; a tick that comes
+// while the previous tick's handler is still running is dropped.
+class Timer {
+ public:
+  explicit Timer(Form& owner);
+  ~Timer();
+  void SetInterval(int ms);
+  int Interval() const { return interval_; }
+  void SetEnabled(bool on);
+  bool Enabled() const { return enabled_; }
+  std::function<void()> Tick;
+
+ private:
+  void Restart();
+  Form& owner_;
+  QTimer timer_;
+  int interval_ = 0;
+  bool enabled_ = false;
+  bool inTick_ = false;
+};
+
+}  // namespace tk

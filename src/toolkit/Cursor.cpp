@@ -1,0 +1,77 @@
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "toolkit/Internal.h"
+
+namespace tk::internal {
+
+namespace {
+// Our pointing hand, 32 x 32, fingertip at (12, 1).
+QCursor MakeHand() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QPainterPath hand;
+  // Index finger pointing up, then the folded fingers and the palm.
+  hand.moveTo(10, 3);
+  hand.cubicTo(10, 0.5, 14, 0.5, 14, 3);
+  hand.lineTo(14, 13);
+  hand.cubicTo(14, 11, 18, 11, 18, 13.5);
+  hand.cubicTo(18, 11.5, 22, 11.5, 22, 14.5);
+  hand.cubicTo(22, 12.5, 26, 12.5, 26, 15.5);
+  hand.lineTo(26, 23);
+  hand.cubicTo(26, 27, 23, 30, 19, 30);
+  hand.lineTo(13, 30);
+  hand.cubicTo(10, 30, 8.5, 28, 7, 25.5);
+  hand.lineTo(3.5, 19);
+  hand.cubicTo(2.5, 17, 5, 15, 7, 16.5);
+  hand.lineTo(10, 19.5);
+  hand.closeSubpath();
+  p.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(QColor(255, 236, 200));
+  p.drawPath(hand);
+  p.setPen(QPen(QColor(120, 90, 60), 1.0));
+  p.drawLine(QPointF(14, 14), QPointF(14, 20));
+  p.drawLine(QPointF(18, 14), QPointF(18, 20));
+  p.drawLine(QPointF(22, 15), QPointF(22, 20));
+  return QCursor(pm, 12, 1);
+}
+}  // namespace
+
+QCursor CursorFor(Pointer p) {
+  switch (p) {
+    case Pointer::Hand: {
+      static const QCursor hand = MakeHand();
+      return hand;
+    }
+    case Pointer::NoDrop:
+      return QCursor(Qt::ForbiddenCursor);
+    case Pointer::Arrow:
+    case Pointer::Default:
+      break;
+  }
+  return QCursor(Qt::ArrowCursor);
+}
+
+int ButtonOf(const QMouseEvent* e) {
+  int b = 0;
+  const Qt::MouseButtons all = e->buttons() | e->button();
+  if (all & Qt::LeftButton) b |= kLeftButton;
+  if (all & Qt::RightButton) b |= kRightButton;
+  if (all & Qt::MiddleButton) b |= kMiddleButton;
+  return b;
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= kShiftMask;
+  if (m & Qt::ControlModifier) s |= kCtrlMask;
+  if (m & Qt::AltModifier) s |= kAltMask;
+  return s;
+}
+
+QColor Q(Color c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace tk::internal

@@ -1,0 +1,230 @@
+#include "toolkit/Form.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/Internal.h"
+
+namespace tk {
+
+namespace {
+int Px(double twips) { return static_cast<int>(std::lround(ToPixels(twips))); }
+}  // namespace
+
+// The Qt window behind a Form: paints background, picture and drawing layer,
+// and turns Qt's events into the window's handlers.
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(Form& f) : f_(f) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.setClipRegion(e->region());
+    p.fillRect(rect(), internal::Q(f_.back_));
+    if (!f_.picture_.IsEmpty())
+      f_.picture_.Draw(p, QRectF(QPointF(0, 0), QSizeF(f_.picture_.PixelSize())));
+    p.drawImage(0, 0, f_.Image());
+  }
+  void resizeEvent(QResizeEvent*) override {
+    f_.ResizeLayer(width(), height());
+    if (f_.shownOnce_ && size() != f_.laidOutSize_) f_.RunResize();
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && f_.shownOnce_ && f_.loaded_) {
+      f_.laidOutSize_ = QSize();
+      f_.RunResize();
+    }
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate && f_.loaded_ && !internal::HasVisibleOwnedForm(&f_))
+      internal::Activate(&f_);
+    return QWidget::event(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    // Without a window manager a click is what makes a window active.
+    if (!f_.IsActive() && !internal::HasVisibleOwnedForm(&f_)) internal::Activate(&f_);
+    pressed_ = true;
+    const QPointF p = e->position();
+    f_.Form_MouseDown(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
+                      ToTwips(p.y()));
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool wasPressed = pressed_;
+    pressed_ = false;
+    const QPointF p = e->position();
+    f_.Form_MouseUp(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
+                    ToTwips(p.y()));
+    if (wasPressed && rect().contains(p.toPoint()) && e->button() == Qt::LeftButton)
+      f_.Form_Click();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPointF p = e->position();
+    f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
+                      ToTwips(p.y()));
+  }
+  void closeEvent(QCloseEvent* e) override {
+    // A close from the window manager is an unload the window may refuse.
+    e->ignore();
+    if (f_.loaded_) f_.Unload();
+  }
+
+ private:
+  Form& f_;
+  bool pressed_ = false;
+};
+
+Form::Form() : Canvas(800, 600), widget_(std::make_unique<FormWidget>(*this)) {
+  widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  widget_->resize(800, 600);
+  widget_->setFixedSize(800, 600);
+}
+
+Form::~Form() = default;
+
+QWidget* Form::ContainerWidget() { return widget_.get(); }
+QWidget* Form::Widget() const { return widget_.get(); }
+
+float Form::ScaleWidth() const { return static_cast<float>(ToTwips(widget_->width())); }
+float Form::ScaleHeight() const { return static_cast<float>(ToTwips(widget_->height())); }
+
+void Form::SetBackColor(Color c) {
+  back_ = c;
+  widget_->update();
+}
+void Form::SetPicture(const tk::Picture& p) {
+  picture_ = p;
+  widget_->update();
+}
+void Form::SetCaption(const std::string& s) {
+  widget_->setWindowTitle(QString::fromStdString(s));
+}
+void Form::SetFramed(bool framed) {
+  framed_ = framed;
+  const QSize s = widget_->size();
+  widget_->setWindowFlags(framed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
+  widget_->setFixedSize(s);
+}
+
+double Form::Left() const { return ToTwips(framed_ ? widget_->frameGeometry().x() : widget_->x()); }
+double Form::Top() const { return ToTwips(framed_ ? widget_->frameGeometry().y() : widget_->y()); }
+double Form::Width() const { return ToTwips(widget_->width()); }
+double Form::Height() const { return ToTwips(widget_->height()); }
+
+void Form::Move(double left, double top, double width, double height) {
+  const QSize size(std::max(1, Px(width)), std::max(1, Px(height)));
+  if (size != widget_->size()) widget_->setFixedSize(size);
+  Move(left, top);
+}
+void Form::Move(double left, double top) { widget_->move(Px(left), Px(top)); }
+
+bool Form::IsMinimized() const { return widget_->isMinimized(); }
+void Form::Minimize() { widget_->showMinimized(); }
+void Form::Restore() { widget_->showNormal(); }
+
+void Form::Show(Form* owner) {
+  if (!loaded_) return;
+  if (owner && owner != this && !shownOnce_) {
+    owner_ = owner;
+    widget_->winId();
+    owner->widget_->winId();
+    if (widget_->windowHandle() && owner->widget_->windowHandle())
+      widget_->windowHandle()->setTransientParent(owner->widget_->windowHandle());
+  }
+  const bool first = !shownOnce_;
+  widget_->show();
+  widget_->raise();
+  if (first) {
+    shownOnce_ = true;
+    // The first show lays the window out and activates it; its paint comes
+    // with the next event pass, as a queued paint would.
+    RunResize();
+    if (!loaded_) return;
+    internal::Activate(this);
+  } else {
+    internal::Activate(this);
+  }
+}
+
+void Form::Hide() { widget_->hide(); }
+bool Form::Visible() const { return widget_->isVisible(); }
+
+void Form::SetFocus() {
+  if (!loaded_ || !widget_->isVisible()) return;
+  widget_->activateWindow();
+  widget_->setFocus();
+  internal::Activate(this);
+}
+
+bool Form::IsActive() const { return ActiveForm() == this; }
+
+bool Form::Unload() {
+  if (!loaded_) return true;
+  bool cancel = false;
+  Form_Unload(cancel);
+  if (cancel || !loaded_) return !loaded_;
+  loaded_ = false;
+  for (Timer* t : timers_) t->SetEnabled(false);
+  widget_->hide();
+  internal::Unloaded(this);
+  return true;
+}
+
+void Form::SetMousePointer(Pointer p) {
+  if (p == Pointer::Default)
+    widget_->unsetCursor();
+  else
+    widget_->setCursor(internal::CursorFor(p));
+}
+
+void Form::RunLoad() {
+  loaded_ = true;
+  internal::Loaded(this);
+  Form_Load();
+  for (Timer* t : timers_) t->SetEnabled(t->Enabled());
+}
+
+void Form::RunResize() {
+  if (!loaded_) return;
+  laidOutSize_ = widget_->size();
+  Form_Resize();
+  // A layout is followed by a paint.
+  Invalidate();
+}
+
+void Form::RunPaint() {
+  paintPending_ = false;
+  if (!loaded_ || !shownOnce_ || IsMinimized()) return;
+  Form_Paint();
+}
+
+void Form::RunActivate() {
+  if (loaded_) Form_Activate();
+}
+
+void Form::Refresh() { RunPaint(); }
+
+void Form::Invalidate() {
+  if (paintPending_ || !shownOnce_) return;
+  paintPending_ = true;
+  QTimer::singleShot(0, widget_.get(), [this] {
+    if (paintPending_) RunPaint();
+  });
+}
+
+void Form::LayerChanged(const QRect& pixels) { widget_->update(pixels); }
+
+void Form::AddTimer(Timer* t) { timers_.push_back(t); }
+void Form::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+
+}  // namespace tk

@@ -1,0 +1,149 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/Canvas.h"
+#include "toolkit/Controls.h"
+
+namespace tk {
+
+class FormWidget;
+class Timer;
+
+// Key codes the handlers see (letters and digits are their capital ASCII codes).
+enum KeyCode : int {
+  kKeyBack = 8,
+  kKeyReturn = 13,
+  kKeyEscape = 27,
+  kKeySpace = 32,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKey0 = 48,
+  kKeyA = 65,
+  kKeyNumpad0 = 96,
+};
+
+// A top-level window: fixed size, background colour and picture, a retained
+// drawing layer in twips, controls, and the event handlers a window class
+// overrides. Made with Get<F>() (which runs Form_Load); unloading hides it at
+// once and destroys it later from the main loop.
+class Form : public Canvas, public Container {
+ public:
+  Form();
+  ~Form() override;
+
+  // Event handlers.
+  virtual void Form_Load() {}
+  virtual void Form_Resize() {}
+  virtual void Form_Paint() {}
+  virtual void Form_Activate() {}
+  virtual void Form_KeyDown(int /*key*/, int /*shift*/) {}
+  virtual void Form_KeyUp(int /*key*/, int /*shift*/) {}
+  virtual void Form_KeyPress(int /*ascii*/) {}
+  virtual void Form_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+  virtual void Form_MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+  virtual void Form_MouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+  virtual void Form_Click() {}
+  virtual void Form_Unload(bool& /*cancel*/) {}
+
+  // Container
+  QWidget* ContainerWidget() override;
+  Form& OwnerForm() override { return *this; }
+
+  // Inner size in twips.
+  float ScaleWidth() const override;
+  float ScaleHeight() const;
+  Color BackColor() const { return back_; }
+  void SetBackColor(Color c);
+  // Drawn at the top left corner at its own size, under the drawing layer.
+  void SetPicture(const tk::Picture& p);
+  const tk::Picture& Picture() const { return picture_; }
+  void SetCaption(const std::string& s);
+  // An ordinary framed window rather than a frameless one.
+  void SetFramed(bool framed);
+
+  // Place on the screen in twips (the window's outer rectangle).
+  double Left() const;
+  double Top() const;
+  double Width() const;
+  double Height() const;
+  void Move(double left, double top, double width, double height);
+  void Move(double left, double top);
+
+  bool IsMinimized() const;
+  void Minimize();
+  void Restore();
+
+  // Shown modeless; an owned window stays above its owner.
+  void Show(Form* owner = nullptr);
+  void Hide();
+  bool Visible() const;
+  void SetFocus();
+  bool IsActive() const;
+  Form* Owner() const { return owner_; }
+  // Runs Form_Unload; unless it cancels, hides the window and schedules its
+  // destruction. Returns false when cancelled.
+  bool Unload();
+  bool Loaded() const { return loaded_; }
+
+  void SetMousePointer(Pointer p);
+  // Repaints now: runs Form_Paint.
+  void Refresh();
+  // Repaints at the next event pass; several requests make one paint.
+  void Invalidate();
+
+  QWidget* Widget() const;
+  // Internal: for the window's timers and the application.
+  void AddTimer(Timer* t);
+  void RemoveTimer(Timer* t);
+  void RunLoad();
+  void RunPaint();
+  void RunResize();
+  void RunActivate();
+
+ protected:
+  void LayerChanged(const QRect& pixels) override;
+
+ private:
+  friend class FormWidget;
+  std::unique_ptr<FormWidget> widget_;
+  Color back_{192, 192, 192};
+  tk::Picture picture_;
+  Form* owner_ = nullptr;
+  bool loaded_ = false;
+  bool shownOnce_ = false;
+  bool paintPending_ = false;
+  bool framed_ = false;
+  QSize laidOutSize_;
+  std::vector<Timer*> timers_;
+};
+
+// The windows now loaded, in load order.
+std::vector<Form*> LoadedForms();
+// The program's active window, or nullptr.
+Form* ActiveForm();
+void Adopt(std::unique_ptr<Form> form);
+
+// The loaded window of type F, or nullptr.
+template <class F>
+F* Find() {
+  for (Form* f : LoadedForms())
+    if (auto* x = dynamic_cast<F*>(f)) return x;
+  return nullptr;
+}
+
+// The loaded window of type F; a new one is created and loaded if none is.
+template <class F>
+F& Get() {
+  if (F* f = Find<F>()) return *f;
+  auto owned = std::make_unique<F>();
+  F& ref = *owned;
+  Adopt(std::move(owned));
+  ref.RunLoad();
+  return ref;
+}
+
+}  // namespace tk

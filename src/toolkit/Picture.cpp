@@ -1,0 +1,70 @@
+#include "toolkit/Picture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QBuffer>
+
+namespace tk {
+
+namespace {
+
+class RasterPicture : public PictureData {
+ public:
+  explicit RasterPicture(QImage img) : img_(std::move(img)) {}
+  QSize PixelSize() const override { return img_.size(); }
+  void Draw(QPainter& p, const QRectF& target) const override {
+    if (target.width() == img_.width() && target.height() == img_.height())
+      p.drawImage(target.topLeft(), img_);
+    else
+      p.drawImage(target, img_);
+  }
+  const QImage* Image() const override { return &img_; }
+
+ private:
+  QImage img_;
+};
+
+// An EMF file starts with its header record: type 1, and " EMF" at byte 40.
+bool LooksLikeEmf(const QByteArray& b) {
+  return b.size() >= 44 && static_cast<unsigned char>(b[0]) == 1 && b[1] == 0 && b[2] == 0 &&
+         b[3] == 0 && b.mid(40, 4) == QByteArray(" EMF");
+}
+
+// Pictures larger than any window would only waste memory.
+constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+constexpr int kMaxPixels = 4096 * 4096;
+
+}  // namespace
+
+QSize Picture::PixelSize() const { return d_ ? d_->PixelSize() : QSize(); }
+
+void Picture::Draw(QPainter& p, const QRectF& target) const {
+  if (d_ && target.width() > 0 && target.height() > 0) d_->Draw(p, target);
+}
+
+Picture PictureFromImage(const QImage& image) {
+  if (image.isNull()) return Picture();
+  return Picture(std::make_shared<RasterPicture>(
+      image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                    : QImage::Format_RGB32)));
+}
+
+Picture LoadPicture(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes) return Picture();
+  const QByteArray bytes = f.readAll();
+  if (LooksLikeEmf(bytes)) return Picture(LoadEmfPicture(bytes));
+  QBuffer buf;
+  buf.setData(bytes);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader reader(&buf);
+  const QSize size = reader.size();
+  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
+    return Picture();
+  QImage img = reader.read();
+  return PictureFromImage(img);
+}
+
+}  // namespace tk
