@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -73,10 +74,17 @@ class KeyPreview : public QObject {
     if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
     if (!obj->isWidgetType()) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
-    // A key a control ignores travels on to its parents as the same event.
-    if (e == last_) return false;
+    auto* w = static_cast<QWidget*>(obj);
+    // A key a control ignores travels on to its parents as the same event;
+    // the window has seen it already.
+    if (e == last_ && ev->type() == lastType_ && e->key() == lastKey_ && lastReceiver_ &&
+        w != lastReceiver_ && w->isAncestorOf(lastReceiver_))
+      return false;
     last_ = e;
-    Form* f = FormOfWidget(static_cast<QWidget*>(obj));
+    lastType_ = ev->type();
+    lastKey_ = e->key();
+    lastReceiver_ = w;
+    Form* f = FormOfWidget(w);
     if (!f) return false;
     const int code = KeyCodeOf(e);
     const int shift = internal::ShiftOf(e->modifiers());
@@ -93,6 +101,9 @@ class KeyPreview : public QObject {
 
  private:
   const QKeyEvent* last_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  int lastKey_ = 0;
+  QPointer<QWidget> lastReceiver_;
 };
 
 void Sweep() {
