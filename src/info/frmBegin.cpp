@@ -1,0 +1,3 @@
+#include "info/frmBegin.h"
+
+frmBegin::frmBegin() { SetFramed(true); }

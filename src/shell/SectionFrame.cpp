@@ -1,0 +1,108 @@
+#include "shell/SectionFrame.h"
+
+#include "shell/ButtonArt.h"
+#include "shell/Media.h"
+#include "shell/modStd.h"
+
+namespace {
+constexpr int kAutoInterval = 1500;
+}
+
+SectionFrame::SectionFrame(const FrameOptions& options) : picClose(*this), options_(options) {
+  StyleButton(picClose, "Lets exit this section.", 480);
+  picClose.SetPicture(ClosePicture());
+  picClose.SetStretch(true);
+  picClose.Click = [this] { picClose_Click(); };
+  if (options_.closePressedLook) AddPressedLook(picClose);
+  if (options_.stepButtons) {
+    picPrev = std::make_unique<tk::Image>(*this);
+    picNext = std::make_unique<tk::Image>(*this);
+    picAuto = std::make_unique<tk::Image>(*this);
+    StyleButton(*picPrev, options_.prevTip, 480);
+    StyleButton(*picNext, options_.nextTip, 480);
+    StyleButton(*picAuto, "Auto On/Off", 600);
+    picPrev->SetPicture(ArrowPicture(ArrowDir::Left));
+    picNext->SetPicture(ArrowPicture(ArrowDir::Right));
+    picAuto->SetPicture(ComputerPicture());
+    picAuto->SetStretch(true);
+    AddPressedLook(*picPrev);
+    AddPressedLook(*picNext);
+    picPrev->Click = [this] { picPrev_Click(); };
+    picNext->Click = [this] { picNext_Click(); };
+    picAuto->Click = [this] { picAuto_Click(); };
+    TmrAuto = std::make_unique<tk::Timer>(*this);
+    TmrAuto->SetInterval(kAutoInterval);
+    TmrAuto->SetEnabled(false);
+    TmrAuto->Tick = [this] { TmrAuto_Timer(); };
+  }
+}
+
+void SectionFrame::StyleButton(tk::Image& button, const char* tip, double size) {
+  button.Move(button.Left(), button.Top(), size, size);
+  button.SetToolTip(tip);
+  button.SetMousePointer(tk::Pointer::Hand);
+}
+
+void SectionFrame::AddPressedLook(tk::Image& button) {
+  button.MouseDown = [&button](int, int, double, double) { button.SetBorder(true); };
+  button.MouseUp = [&button](int, int, double, double) { button.SetBorder(false); };
+}
+
+void SectionFrame::LayoutFrame() {
+  const double sw = ScaleWidth(), sh = ScaleHeight();
+  picClose.Move(sw - picClose.Width() - 120, 120);
+  if (!options_.stepButtons) return;
+  picPrev->Move(120, sh - picPrev->Height() - 120);
+  picAuto->Move(picPrev->Left() + picPrev->Width() + 120, sh - picAuto->Height() - 120);
+  picNext->Move(picAuto->Left() + picAuto->Width() + 120, sh - picPrev->Height() - 120);
+}
+
+void SectionFrame::picClose_Click() {
+  if (options_.busyFlag && Busy()) return;
+  if (closing_) return;
+  if (TmrAuto && options_.stopAutoOnClose) TmrAuto->SetEnabled(false);
+  PlaySound(DataPath + "NumOut.wav");
+  closing_ = true;
+  ZoomClose(*this);
+  closing_ = false;
+  // A window that stays (its unload refused) must not be left off-centre.
+  if (!Unload()) CenterForm(*this);
+}
+
+void SectionFrame::picPrev_Click() {
+  if (Busy()) return;
+  PrevItem();
+}
+
+void SectionFrame::picNext_Click() {
+  if (Busy()) return;
+  NextItem();
+}
+
+void SectionFrame::picAuto_Click() {
+  if (!TmrAuto) return;
+  auto_ = !auto_;
+  TmrAuto->SetEnabled(auto_);
+  picAuto->SetBorder(auto_);
+}
+
+void SectionFrame::TmrAuto_Timer() {
+  if (Busy()) return;
+  picNext_Click();
+}
+
+void SectionFrame::Label1_Click(int index) {
+  if (options_.labelClickStopsAuto && TmrAuto) TmrAuto->SetEnabled(false);
+  if (Busy()) return;
+  busy_ = true;
+  JumpItem(index);
+  busy_ = false;
+}
+
+void SectionFrame::Form_KeyUp(int key, int shift) {
+  if (key == tk::kKeyEscape) {
+    picClose_Click();
+    return;
+  }
+  SectionKeyUp(key, shift);
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+
+// How one section window's frame differs from the others.
+struct FrameOptions {
+  bool stepButtons = true;        // picPrev, picNext, picAuto and TmrAuto
+  bool busyFlag = true;           // the about screen has none
+  bool closePressedLook = true;   // the colours and about screens' close buttons have none
+  bool stopAutoOnClose = true;    // the numbers window leaves its timer running
+  bool labelClickStopsAuto = false;  // the counting window
+  const char* prevTip = "Previous Number";
+  const char* nextTip = "Next Number";
+};
+
+// The common frame of every window the menu slides in: the close button, the
+// previous, next and auto buttons with the auto timer, the busy and auto
+// flags, the jump labels' guard and the Escape key. A section says what its
+// next, previous and jump actions do.
+class SectionFrame : public tk::Form {
+ public:
+  explicit SectionFrame(const FrameOptions& options);
+
+  tk::Image picClose;
+  std::unique_ptr<tk::Image> picPrev, picNext, picAuto;
+  std::unique_ptr<tk::Timer> TmrAuto;
+
+  void picClose_Click();
+  void picPrev_Click();
+  void picNext_Click();
+  void picAuto_Click();
+  void TmrAuto_Timer();
+  void Label1_Click(int index);
+  void Form_KeyUp(int key, int shift) override;
+
+  // The busy flag as the guarded handlers see it: also set while the window
+  // slides out, so nothing starts a presentation in a closing window.
+  bool Busy() const { return busy_ || closing_; }
+  void SetBusy(bool b) { busy_ = b; }
+  bool AutoOn() const { return auto_; }
+
+ protected:
+  // The section's actions; each presents an item, holding the busy flag.
+  virtual void NextItem() {}
+  virtual void PrevItem() {}
+  // Shows the item jump label index stands for.
+  virtual void JumpItem(int /*index*/) {}
+  // Keys other than Escape.
+  virtual void SectionKeyUp(int /*key*/, int /*shift*/) {}
+  // Places picClose, and the step buttons where the window has them.
+  void LayoutFrame();
+  // Gives a picture button the pressed look: a single-line border while held.
+  static void AddPressedLook(tk::Image& button);
+  // Makes a button of the frame's kind: hand cursor, tooltip, size.
+  static void StyleButton(tk::Image& button, const char* tip, double size);
+
+ private:
+  FrameOptions options_;
+  bool busy_ = false;
+  bool auto_ = false;
+  bool closing_ = false;
+};
