@@ -31,8 +31,9 @@ void MsgBoxCritical(const std::string& text, const std::string& title) {
     g_box(text, title);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
-                  QString::fromStdString(text), QMessageBox::Ok);
+  QString shown = QString::fromStdString(text);
+  shown.replace("\r\n", "\n");
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), shown, QMessageBox::Ok);
   PumpScope scope;  // the box runs an event loop of its own
   box.exec();
 }
