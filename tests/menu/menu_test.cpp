@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "info/frmBegin.h"
+#include "sections/abc/frmAbc.h"
+#include "sections/colours/frmClr.h"
+#include "sections/counting/frmNum.h"
+#include "sections/numbers/frm123.h"
+#include "sections/words/frmFtV.h"
+#include "info/frmOz.h"
+#include "shell/Media.h"
+#include "shell/ScreenGuard.h"
+#include "shell/menu/frmStart.h"
+#include "support/FakePump.h"
+#include "toolkit/App.h"
+#include "toolkit/Screen.h"
+#include "toolkit/Sound.h"
+
+namespace {
+
+// Solid pictures, one colour per look, so a pixel tells which look was drawn.
+const QColor kLook[3] = {QColor(10, 200, 10), QColor(250, 250, 10), QColor(200, 10, 200)};
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
+    tk::SetMessageBoxHandler([this](const std::string& text, const std::string& title) {
+      boxes.push_back(title + "|" + text);
+    });
+    tk::SetOnAllUnloaded([] {});
+  }
+  void TearDown() override {
+    for (tk::Form* f : tk::LoadedForms()) f->Unload();
+    tk::CollectUnloadedForms();
+    tk::SetScreenMetrics({});
+    tk::SetMessageBoxHandler({});
+  }
+  frmStart& OpenMenu() {
+    frmStart& m = tk::Get<frmStart>();
+    for (int look = 0; look < 3; ++look) {
+      QImage img(8, 8, QImage::Format_RGB32);
+      img.fill(kLook[look]);
+      for (int k = 0; k < frmStart::kOptions; ++k)
+        m.Pictures[look * frmStart::kOptions + k] = tk::PictureFromImage(img);
+    }
+    m.Show();
+    return m;
+  }
+  // The look option k shows now: 0 normal, 1 over, 2 down, -1 none.
+  static int LookOf(const frmStart& m, int k) {
+    const auto& r = m.OptionRect[k];
+    const QColor c = m.Image().pixelColor(static_cast<int>((r.Left + r.Width / 2) / 15),
+                                          static_cast<int>((r.Top + r.Height / 2) / 15));
+    for (int look = 0; look < 3; ++look)
+      if (c == kLook[look]) return look;
+    return -1;
+  }
+  FakePump pump;
+  tk::RecordingSoundPlayer sound;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(MenuTest, HitTestHasStrictEdgesAndOption8FollowsTheWidth) {
+  frmStart& m = OpenMenu();
+  struct Case {
+    float x, y;
+    int expect;
+  } cases[] = {
+      {8942 + 1, 2550 + 1, 0}, {8942, 2600, -1},      {8942 + 720, 2600, -1},
+      {9000, 2550, -1},        {9000, 2550 + 720, -1}, {6180 + 360, 5260 + 360, 8},
+      {2900 + 270, 4613 + 270, 9}, {100, 100, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(m.HitTest(c.x, c.y), c.expect) << c.x << "," << c.y;
+  EXPECT_FLOAT_EQ(m.OptionRect[8].Left, 6180);
+  m.Move(m.Left(), m.Top(), 900 * 15, 600 * 15);
+  QCoreApplication::processEvents();
+  EXPECT_FLOAT_EQ(m.OptionRect[8].Left, (13500 - 1080) / 2.0f + 720);
+  EXPECT_FLOAT_EQ(m.OptionRect[0].Left, 8942);
+}
+
+TEST_F(MenuTest, IntroPassesDrawTheLooksInTurnAndLeaveTheRightOne) {
+  frmStart& m = tk::Get<frmStart>();
+  std::vector<int> looks;
+  for (int pass = 1; pass <= 10; ++pass)
+    pump.AtPass(pass, [&] { looks.push_back(LookOf(m, 3)); });
+  const double before = pump.waited();
+  OpenMenu();  // the first activation plays the long intro
+  EXPECT_EQ(looks, (std::vector<int>{1, 2, 0, 1, 2, 0, 1, 2, 0, 1}));
+  EXPECT_NEAR(pump.waited() - before, 0.55, 1e-3);
+  for (int k = 0; k < frmStart::kOptions; ++k) EXPECT_EQ(LookOf(m, k), 1);
+
+  // A later activation plays six passes and leaves the normal look.
+  m.ActivatedOnce = true;
+  const double mid = pump.waited();
+  m.Form_Activate();
+  EXPECT_NEAR(pump.waited() - mid, 0.21, 1e-3);
+  for (int k = 0; k < frmStart::kOptions; ++k) EXPECT_EQ(LookOf(m, k), 0);
+}
+
+TEST_F(MenuTest, HoverLightsAtOnceAndSpeaksOncePerChange) {
+  frmStart& m = OpenMenu();
+  const auto& r = m.OptionRect[4];
+  m.Form_MouseMove(0, 0, r.Left + 10, r.Top + 10);
+  EXPECT_EQ(m.HoverIndex, 4);
+  EXPECT_EQ(LookOf(m, 4), 1);
+  EXPECT_EQ(LookOf(m, 0), 0);
+  EXPECT_TRUE(m.TmrHelp.Enabled());
+  sound.played.clear();
+  m.TmrHelp_Timer();
+  m.Form_MouseMove(0, 0, r.Left + 20, r.Top + 20);  // same option: no new intro
+  EXPECT_FALSE(m.TmrHelp.Enabled());
+  EXPECT_EQ(sound.played, (std::vector<std::string>{CommentPath + "EColIntro.wav"}));
+  m.Form_MouseMove(0, 0, 10, 10);  // leaving the options only stops the timer
+  m.TmrHelp_Timer();
+  EXPECT_EQ(sound.played.size(), 1u);
+}
+
+TEST_F(MenuTest, StartUpSpeaksOption0AfterTheHelpIntervalWithTheMouseAway) {
+  tk::SetPump(nullptr);  // real time: the help timer is a real timer
+  frmStart& m = OpenMenu();
+  EXPECT_EQ(sound.played.front(), DataPath + "Start.wav");
+  QTest::qWait(700);
+  ASSERT_GE(sound.played.size(), 2u);
+  EXPECT_EQ(sound.played[1], CommentPath + "EABCIntro.wav");
+  EXPECT_EQ(LookOf(m, 0), 1);
+  tk::SetPump(&pump);
+}
+
+TEST_F(MenuTest, ReleaseOverTheBackgroundPlaysAndOpensNothing) {
+  frmStart& m = OpenMenu();
+  m.Form_MouseMove(0, 0, 10, 10);
+  sound.played.clear();
+  m.Form_MouseDown(1, 0, 10, 10);
+  m.Form_MouseUp(1, 0, 10, 10);
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_EQ(tk::LoadedForms().size(), 1u);
+}
+
+template <class F>
+bool Opened() {
+  F* f = tk::Find<F>();
+  return f && f->Visible();
+}
+
+TEST_F(MenuTest, EachOptionPlaysTheClickAndOpensItsWindow) {
+  struct Case {
+    int k;
+    std::function<bool()> opened;
+  } cases[] = {
+      {0, Opened<frmAbc>}, {1, Opened<frm123>}, {2, Opened<frmNum>}, {3, Opened<frmFtV>},
+      {4, Opened<frmClr>}, {5, Opened<frmFtV>}, {6, Opened<frmFtV>}, {7, Opened<frmFtV>},
+      {8, Opened<frmOz>},  {9, Opened<frmBegin>}, {11, Opened<frmFtV>},
+  };
+  frmStart& m = OpenMenu();
+  for (const Case& c : cases) {
+    m.HoverIndex = c.k;
+    sound.played.clear();
+    m.Form_MouseUp(1, 0, 0, 0);
+    EXPECT_EQ(sound.played.at(0), DataPath + "Option.wav") << c.k;
+    EXPECT_TRUE(c.opened()) << c.k;
+    EXPECT_EQ(tk::LoadedForms().size(), 2u) << c.k;
+    for (tk::Form* f : tk::LoadedForms())
+      if (f != &m) f->Unload();
+    tk::CollectUnloadedForms();
+  }
+}
+
+TEST_F(MenuTest, OpenedSectionsAreCentredAndOwnedAndASecondReleaseOpensNothing) {
+  frmStart& m = OpenMenu();
+  m.HoverIndex = 0;
+  m.Form_MouseUp(1, 0, 0, 0);
+  frmAbc* abc = tk::Find<frmAbc>();
+  ASSERT_NE(abc, nullptr);
+  EXPECT_EQ(abc->Owner(), &m);
+  EXPECT_DOUBLE_EQ(abc->Left(), (1024 - 800) / 2 * 15.0);
+  EXPECT_DOUBLE_EQ(abc->Top(), (768 - 600) / 2 * 15.0);
+  m.HoverIndex = 1;
+  m.Form_MouseUp(1, 0, 0, 0);
+  EXPECT_EQ(tk::Find<frm123>(), nullptr);
+}
+
+TEST_F(MenuTest, Option9ShowsTheOpenViewerAgainWithoutAPressAnimation) {
+  frmStart& m = OpenMenu();
+  m.HoverIndex = 9;
+  const double before = pump.waited();
+  m.Form_MouseUp(1, 0, 0, 0);
+  EXPECT_NEAR(pump.waited() - before, 0, 1e-9);  // no GrowOption
+  frmBegin* first = tk::Find<frmBegin>();
+  ASSERT_NE(first, nullptr);
+  first->Hide();
+  m.Form_MouseUp(1, 0, 0, 0);
+  EXPECT_EQ(tk::Find<frmBegin>(), first);
+  EXPECT_TRUE(first->Visible());
+}
+
+TEST_F(MenuTest, GrowingDropsMovesAndPaints) {
+  frmStart& m = OpenMenu();
+  pump.AtPass(3, [&] {
+    EXPECT_TRUE(m.Growing);
+    m.Form_MouseMove(0, 0, 10, 10);
+    m.Refresh();
+  });
+  m.HoverIndex = 2;
+  m.GrowOption(2, 0.005f);
+  EXPECT_EQ(m.HoverIndex, 2);
+  EXPECT_FALSE(m.Growing);
+  // The last step fills the window with the option's normal picture.
+  EXPECT_EQ(m.Image().pixelColor(400, 300), kLook[0]);
+}
+
+TEST_F(MenuTest, ExitUnloadsTheMenu) {
+  frmStart& m = OpenMenu();
+  m.HoverIndex = 10;
+  m.Form_MouseUp(1, 0, 0, 0);
+  EXPECT_EQ(tk::Find<frmStart>(), nullptr);
+}
+
+TEST_F(MenuTest, ScreenGuardWarnsOnlyWhenTheScreenIsTooSmall) {
+  struct Case {
+    int w, h;
+    bool warns;
+  } cases[] = {{800, 600, false}, {1024, 768, false}, {1024, 576, true}, {799, 600, true}};
+  for (const Case& c : cases) {
+    boxes.clear();
+    tk::SetScreenMetrics([c] { return tk::ScreenMetrics{c.w * 15.0, c.h * 15.0, 15, 15}; });
+    CheckScreenResolution();
+    EXPECT_EQ(boxes.size(), c.warns ? 1u : 0u) << c.w << "x" << c.h;
+  }
+  EXPECT_EQ(boxes.at(0),
+            "800x600|Please set the screen to minimum 800 x 600 mode\r\n"
+            "Zorvik is optimized for screen size 800x600 \r\n"
+            " and will not execute for other settings.\r\n"
+            "Contact your software dealer for more information.");
+}
+
+TEST_F(MenuTest, MinimisedMenuLaysOutNothingAndWarnsAgainOnRestore) {
+  tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 576 * 15.0, 15, 15}; });
+  frmStart& m = OpenMenu();
+  EXPECT_EQ(boxes.size(), 1u);
+  m.Minimize();
+  QCoreApplication::processEvents();
+  if (m.IsMinimized()) m.Form_Resize();  // nothing while minimised
+  EXPECT_EQ(boxes.size(), 1u);
+  m.Restore();
+  QCoreApplication::processEvents();
+  m.Form_Resize();
+  EXPECT_GE(boxes.size(), 2u);
+}
+
+}  // namespace
