@@ -116,8 +116,16 @@ void Form::SetFramed(bool framed) {
   widget_->setFixedSize(s);
 }
 
-double Form::Left() const { return ToTwips(framed_ ? widget_->frameGeometry().x() : widget_->x()); }
-double Form::Top() const { return ToTwips(framed_ ? widget_->frameGeometry().y() : widget_->y()); }
+// The place as last set, in exact twips, unless the window has been moved
+// since (by the user or the window manager).
+double Form::Left() const {
+  const int px = framed_ ? widget_->frameGeometry().x() : widget_->x();
+  return px == Px(left_) ? left_ : ToTwips(px);
+}
+double Form::Top() const {
+  const int px = framed_ ? widget_->frameGeometry().y() : widget_->y();
+  return px == Px(top_) ? top_ : ToTwips(px);
+}
 double Form::Width() const { return ToTwips(widget_->width()); }
 double Form::Height() const { return ToTwips(widget_->height()); }
 
@@ -126,7 +134,11 @@ void Form::Move(double left, double top, double width, double height) {
   if (size != widget_->size()) widget_->setFixedSize(size);
   Move(left, top);
 }
-void Form::Move(double left, double top) { widget_->move(Px(left), Px(top)); }
+void Form::Move(double left, double top) {
+  left_ = left;
+  top_ = top;
+  widget_->move(Px(left), Px(top));
+}
 
 bool Form::IsMinimized() const { return widget_->isMinimized(); }
 void Form::Minimize() { widget_->showMinimized(); }

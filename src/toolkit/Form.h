@@ -117,6 +117,7 @@ class Form : public Canvas, public Container {
   bool shownOnce_ = false;
   bool paintPending_ = false;
   bool framed_ = false;
+  double left_ = 0, top_ = 0;
   QSize laidOutSize_;
   std::vector<Timer*> timers_;
 };
