@@ -1,0 +1,264 @@
+// Generates the default media library from the tables and scenes of this folder.
+//
+//   node generate.mjs --src MEDIA_DIR --out BUILD_DIR --work SCRATCH_DIR --tool zorvik-mediagen
+//                     --icons icons.json --licence LICENSE [--jobs N]
+//
+// Everything is made in SCRATCH_DIR/stage and moved into BUILD_DIR (Data, Images, Waves) at
+// the end, so a failed run leaves the previous library as it was.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []),
+);
+for (const need of ['src', 'out', 'work', 'tool', 'icons', 'licence'])
+  if (!args[need]) throw new Error(`missing --${need}`);
+const jobs = Number(args.jobs) || os.cpus().length;
+const src = path.resolve(args.src);
+const work = path.resolve(args.work);
+const stage = path.join(work, 'stage');
+const started = Date.now();
+
+// ---------------------------------------------------------------- tables
+
+function table(file) {
+  return fs
+    .readFileSync(path.join(src, file), 'utf8')
+    .split('\n')
+    .filter((l) => l.trim() && !l.startsWith('#'))
+    .map((l) => l.split('\t'));
+}
+
+function crlfLines(file) {
+  return fs.readFileSync(file, 'latin1').split(/\r\n?/).filter((l) => l.length);
+}
+
+const words = new Map(table('words/words.tsv').map(([w, picture, hindi, say]) => [w, { picture, hindi, say }]));
+const alphaLines = crlfLines(path.join(src, 'words/Alpha.Txt'));
+const sectionLines = ['Words.txt', 'BodyPart.txt'].flatMap((f) => crlfLines(path.join(src, 'words', f)));
+
+function wordOf(fileName) {
+  const w = fileName.slice(0, -4);
+  if (!words.has(w)) throw new Error(`${fileName}: no row in words/words.tsv`);
+  return w;
+}
+const alphaWords = alphaLines.map((l) => wordOf(l.slice(2)));
+const sectionWords = sectionLines.map((l) => wordOf(l.slice(0, -1)));
+for (const w of sectionWords) if (!words.get(w).hindi) throw new Error(`${w}: no Hindi word`);
+
+// ---------------------------------------------------------------- pictures
+
+const icons = JSON.parse(fs.readFileSync(args.icons, 'utf8'));
+let placed = 0;
+function icon(name) {
+  let entry = icons.icons[name];
+  const alias = icons.aliases?.[name];
+  if (!entry && alias) entry = icons.icons[alias.parent];
+  if (!entry) throw new Error(`no emoji named ${name}`);
+  // The set reuses gradient ids from picture to picture: each placed copy gets its own.
+  const p = `e${placed++}-`;
+  const body = entry.body
+    .replace(/\bid="([^"]+)"/g, `id="${p}$1"`)
+    .replace(/url\(#([^)]+)\)/g, `url(#${p}$1)`)
+    .replace(/href="#([^"]+)"/g, `href="#${p}$1"`);
+  return { body, w: entry.width ?? icons.width, h: entry.height ?? icons.height };
+}
+
+// One or more emoji side by side, fitted into the box (x, y, size) and centred.
+function emojiGroup(names, x, y, w, h) {
+  const list = names.split('+');
+  const cell = Math.min(w / list.length, h);
+  const left = x + (w - cell * list.length) / 2;
+  return list
+    .map((n, i) => {
+      const e = icon(n);
+      return `<svg x="${left + i * cell}" y="${y + (h - cell) / 2}" width="${cell}" height="${cell}" viewBox="0 0 ${e.w} ${e.h}">${e.body}</svg>`;
+    })
+    .join('');
+}
+
+function svgDoc(w, h, inner, background) {
+  const bg = background ? `<rect width="${w}" height="${h}" fill="${background}"/>` : '';
+  return `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${w}" height="${h}" viewBox="0 0 ${w} ${h}">${bg}${inner}</svg>`;
+}
+
+// Scenes may place emoji with <emoji name="sun" x="10" y="10" size="80"/>.
+function expandScene(text) {
+  return text.replace(/<emoji\s+([^>]*?)\/>/g, (_, attrs) => {
+    const a = Object.fromEntries([...attrs.matchAll(/(\w+)="([^"]*)"/g)].map((m) => [m[1], m[2]]));
+    const s = Number(a.size);
+    const group = emojiGroup(a.name, Number(a.x), Number(a.y), s * a.name.split('+').length, s);
+    return a.opacity ? `<g opacity="${a.opacity}">${group}</g>` : group;
+  });
+}
+
+// ---------------------------------------------------------------- running commands
+
+function run(cmd, argv, options = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(cmd, argv, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+    let out = '';
+    let err = '';
+    child.stdout.on('data', (d) => (out += d));
+    child.stderr.on('data', (d) => (err += d));
+    child.on('error', reject);
+    child.on('close', (code) =>
+      code === 0 ? resolve(out + err) : reject(new Error(`${cmd} ${argv.join(' ')}: exit ${code}\n${err}`)),
+    );
+  });
+}
+
+async function pool(tasks) {
+  let next = 0;
+  const worker = async () => {
+    while (next < tasks.length) await tasks[next++]();
+  };
+  await Promise.all(Array.from({ length: jobs }, worker));
+}
+
+// ---------------------------------------------------------------- sound recipes
+
+const RATE = '22050';
+const WORD_STRETCH = '1.1'; // a little slower than flite's default, for young listeners
+const CAREFUL_STRETCH = '1.45'; // the "English" pronunciation button: slow and clear
+const TARGET_RMS_DB = -18;
+const PEAK_LIMIT_DB = -1;
+
+// Trim, resample and bring every recording to one loudness: the RMS level is set to the
+// target unless that would push the peak above the limit.
+async function finishSpeech(raw, out) {
+  const trimmed = `${raw}.t.wav`;
+  await run('sox', [raw, '-r', RATE, '-c', '1', '-b', '16', trimmed, 'highpass', '60',
+    'silence', '1', '0.02', '0.5%', 'reverse', 'silence', '1', '0.02', '0.5%', 'reverse',
+    'pad', '0.03', '0.06']);
+  const stats = await run('sox', [trimmed, '-n', 'stats']);
+  const rms = Number(/RMS lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
+  const peak = Number(/Pk lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
+  const gain = Math.min(TARGET_RMS_DB - rms, PEAK_LIMIT_DB - peak);
+  await run('sox', [trimmed, '-b', '16', out, 'gain', gain.toFixed(2)]);
+  fs.rmSync(trimmed);
+}
+
+let rawCount = 0;
+function english(text, out, stretch = WORD_STRETCH) {
+  return async () => {
+    const raw = path.join(work, 'raw', `${rawCount++}.wav`);
+    await run('flite', ['-voice', 'slt', '--setf', `duration_stretch=${stretch}`, '-t', text, '-o', raw]);
+    await finishSpeech(raw, out);
+  };
+}
+function hindi(text, out) {
+  return async () => {
+    const raw = path.join(work, 'raw', `${rawCount++}.wav`);
+    await run('espeak-ng', ['-v', 'hi', '-s', '135', '-w', raw, text]);
+    await finishSpeech(raw, out);
+  };
+}
+
+// Letters by name; Z as Indian and British children learn it.
+const LETTER_SAY = { Z: 'zed' };
+const spoken = (w) => words.get(w)?.say || w.replace(/-/g, ' ');
+
+// ---------------------------------------------------------------- the jobs
+
+fs.rmSync(work + '/stage', { recursive: true, force: true });
+for (const d of ['Data/Licences', 'Images/Word', 'Images/Number', 'Waves/Sound', 'Waves/Comment'])
+  fs.mkdirSync(path.join(stage, d), { recursive: true });
+for (const d of ['svg', 'png', 'raw']) {
+  fs.rmSync(path.join(work, d), { recursive: true, force: true });
+  fs.mkdirSync(path.join(work, d), { recursive: true });
+}
+
+const jpegs = []; // [png, jpg]
+const options = []; // [code, colour, png]
+const renderTasks = [];
+function picture(name, w, h, svg, jpg) {
+  const svgFile = path.join(work, 'svg', `${name}.svg`);
+  const png = path.join(work, 'png', `${name}.png`);
+  fs.writeFileSync(svgFile, svg);
+  renderTasks.push(() => run('rsvg-convert', ['-w', String(w), '-h', String(h), '-o', png, svgFile]));
+  if (jpg) jpegs.push([png, jpg]);
+  return png;
+}
+
+// Word pictures fill the alphabet section's big picture box.
+const WORD_W = 354;
+const WORD_H = 378;
+for (const w of new Set([...alphaWords, ...sectionWords])) {
+  const inner = emojiGroup(words.get(w).picture, 22, 34, WORD_W - 44, WORD_H - 68);
+  picture(`word-${w}`, WORD_W, WORD_H, svgDoc(WORD_W, WORD_H, inner, '#ffffff'), path.join(stage, 'Images/Word', `${w}.jpg`));
+}
+for (const [n, name] of table('words/numbers.tsv')) {
+  const file = `${String(n).padStart(2, '0')}.jpg`;
+  picture(`number-${n}`, 128, 128, svgDoc(128, 128, emojiGroup(name, 10, 10, 108, 108), '#ffffff'), path.join(stage, 'Images/Number', file));
+}
+for (const f of fs.readdirSync(path.join(src, 'scenes')).filter((f) => f.endsWith('.svg'))) {
+  const svg = expandScene(fs.readFileSync(path.join(src, 'scenes', f), 'utf8'));
+  picture(`scene-${f}`, 800, 600, svg, path.join(stage, 'Data', f.replace(/\.svg$/, '.jpg')));
+}
+const menu = table('menu.tsv');
+for (const [code, name, colour] of menu) {
+  const png = picture(`option-${code}`, 192, 192, svgDoc(192, 192, emojiGroup(name, 0, 0, 192, 192)));
+  options.push([code, colour, png]);
+}
+
+const soundTasks = [];
+for (let c = 65; c <= 90; c++) {
+  const L = String.fromCharCode(c);
+  soundTasks.push(english(LETTER_SAY[L] || L, path.join(stage, 'Waves', `${L}.wav`)));
+}
+for (let n = 1; n <= 100; n++) soundTasks.push(english(String(n), path.join(stage, 'Waves', `${String(n).padStart(3, '0')}.wav`)));
+const inWaves = new Set([...table('colours.tsv').map(([c]) => c), ...alphaWords]);
+for (const w of inWaves) soundTasks.push(english(spoken(w), path.join(stage, 'Waves', `${w}.wav`)));
+for (const w of new Set(sectionWords)) {
+  soundTasks.push(english(spoken(w), path.join(stage, 'Waves/Sound', `${w}.wav`)));
+  soundTasks.push(english(spoken(w), path.join(stage, 'Waves/Comment', `E${w}.wav`), CAREFUL_STRETCH));
+  soundTasks.push(hindi(words.get(w).hindi, path.join(stage, 'Waves/Comment', `H${w}.wav`)));
+}
+for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, path.join(stage, 'Waves/Comment', intro), '1.0'));
+for (const [file, recipe] of table('effects.tsv'))
+  soundTasks.push(() => run('sox', ['-n', '-r', RATE, '-c', '1', '-b', '16', path.join(stage, 'Data', file), ...recipe.split(/\s+/)]));
+
+// ---------------------------------------------------------------- texts
+
+for (const f of ['Alpha.Txt', 'Words.txt', 'BodyPart.txt']) fs.copyFileSync(path.join(src, 'words', f), path.join(stage, 'Data', f));
+
+// The general discussions text: single-byte, CR LF, the program's licence and the credits.
+function eula() {
+  const parts = [
+    fs.readFileSync(path.join(src, 'eula-intro.txt'), 'utf8'),
+    fs.readFileSync(path.join(src, 'CREDITS'), 'utf8'),
+    fs.readFileSync(args.licence, 'utf8'),
+  ];
+  const text = parts.map((p) => p.replace(/\s+$/, '')).join('\n\n\n') + '\n';
+  if (/[^\x09\x0a\x20-\x7e]/.test(text)) throw new Error('Eula.txt must be plain ASCII');
+  return text.replace(/\n/g, '\r\n');
+}
+fs.writeFileSync(path.join(stage, 'Data/Eula.txt'), eula(), 'latin1');
+fs.copyFileSync(path.join(src, 'CREDITS'), path.join(stage, 'Data/Licences/CREDITS'));
+for (const f of fs.readdirSync(path.join(src, 'licences')))
+  fs.copyFileSync(path.join(src, 'licences', f), path.join(stage, 'Data/Licences', f));
+
+// ---------------------------------------------------------------- run
+
+// Pictures are rendered first in the queue; their JPEGs and metafiles follow once all is done.
+await pool([...renderTasks, ...soundTasks]);
+const chunks = [];
+for (let i = 0; i < jpegs.length; i += Math.ceil(jpegs.length / jobs)) chunks.push(jpegs.slice(i, i + Math.ceil(jpegs.length / jobs)));
+await pool([
+  ...chunks.map((c) => () => run(args.tool, ['jpeg', '88', ...c.flat()])),
+  ...options.flatMap(([code, colour, png]) =>
+    ['n', 'o', 'd'].map((look) => () => run(args.tool, ['option', path.join(stage, 'Data', `${code}${look}.emf`), look, colour, png])),
+  ),
+]);
+
+for (const d of ['Data', 'Images', 'Waves']) {
+  const target = path.join(args.out, d);
+  fs.rmSync(target, { recursive: true, force: true });
+  fs.renameSync(path.join(stage, d), target);
+}
+const count = (d) => fs.readdirSync(d, { recursive: true }).filter((f) => fs.statSync(path.join(d, f)).isFile()).length;
+const total = ['Data', 'Images', 'Waves'].reduce((n, d) => n + count(path.join(args.out, d)), 0);
+console.log(`media: ${total} files in ${((Date.now() - started) / 1000).toFixed(1)} s with ${jobs} jobs`);
