@@ -1,32 +1,321 @@
 #include "sections/numbers/frm123.h"
 
+#include <QDir>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "sections/numbers/modLib.h"
+#include "shell/Media.h"
 #include "shell/modStd.h"
+#include "toolkit/Picture.h"
 
 namespace {
+
+constexpr tk::Color kBack{119, 38, 22};
+constexpr tk::Color kWhite{255, 255, 255};
+constexpr tk::Color kYellow{255, 255, 0};
+constexpr tk::Color kLightYellow{255, 255, 192};
+constexpr tk::Color kBoardGuides{255, 180, 225};
+constexpr tk::Color kRewriteGuides{255, 180, 255};
+constexpr tk::Color kWordGuides{140, 255, 140};
+
+constexpr int kNumbers = 20;
+// Counting box columns and rows inside Frame1.
+constexpr double kIconLefts[5] = {2760, 3840, 4920, 6000, 7080};
+constexpr double kIconTops[4] = {960, 2040, 3120, 4200};
+
 FrameOptions Options() {
   FrameOptions o;
-  o.stopAutoOnClose = false;
+  o.stopAutoOnClose = false;  // the timer runs on until the window unloads
   return o;
 }
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Natural order: runs of digits compare by value, so "2.jpg" comes before "10.jpg";
+// letters compare without case. Names equal that way fall back to plain byte order.
+bool NaturalLess(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  while (i < a.size() && j < b.size()) {
+    if (digit(a[i]) && digit(b[j])) {
+      while (i < a.size() && a[i] == '0') ++i;
+      while (j < b.size() && b[j] == '0') ++j;
+      size_t ei = i, ej = j;
+      while (ei < a.size() && digit(a[ei])) ++ei;
+      while (ej < b.size() && digit(b[ej])) ++ej;
+      if (ei - i != ej - j) return ei - i < ej - j;
+      const int c = a.compare(i, ei - i, b, j, ej - j);
+      if (c != 0) return c < 0;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    const int cb = std::tolower(static_cast<unsigned char>(b[j]));
+    if (ca != cb) return ca < cb;
+    ++i;
+    ++j;
+  }
+  if (i < a.size() || j < b.size()) return j < b.size();
+  return a < b;
+}
+
+void ReleaseLabel(tk::Label& label) {
+  label.SetFontBold(false);
+  label.SetForeColor(kWhite);
+  label.SetBorder(false);
+}
+
+void HighlightLabel(tk::Label& label) {
+  label.SetFontBold(true);
+  label.SetForeColor(kYellow);
+  label.SetBorder(true);
+}
+
+// Four one-pixel lines 10 twips inside the box: top, left, right, bottom.
+void DrawBoxBorder(tk::PictureBox& box, tk::Color topLeft, tk::Color bottomRight) {
+  const float sw = box.ScaleWidth(), sh = box.ScaleHeight();
+  const int pen = box.DrawWidth();
+  box.SetDrawWidth(1);
+  box.Line(10, 10, sw - 10, 10, topLeft);
+  box.Line(10, 10, 10, sh - 10, topLeft);
+  box.Line(sw - 10, 10, sw - 10, sh - 10, bottomRight);
+  box.Line(10, sh - 10, sw - 10, sh - 10, bottomRight);
+  box.SetDrawWidth(pen);
+}
+
 }  // namespace
 
-frm123::frm123() : SectionFrame(Options()) {}
+frm123::frm123() : SectionFrame(Options()), Frame1(*this), Picture1(Frame1) {
+  Frame1.Move(0, 0, 8175, 6255);
+  Picture1.Move(120, 120, 2535, 2895);
+  Picture1.SetMousePointer(tk::Pointer::Hand);
+  Picture1.Click = [this] { Picture1_Click(); };
+  Picture1.MouseDown = [this](int, int, double, double) { PressBorder(Picture1); };
+  Picture1.MouseUp = [this](int, int, double, double) { RestBorder(Picture1); };
+  for (int k = 0; k < kNumbers; ++k) {
+    picIcon[k] = std::make_unique<tk::PictureBox>(Frame1);
+    tk::PictureBox& box = *picIcon[k];
+    box.Move(kIconLefts[k % 5], kIconTops[k / 5], 990, 990);
+    box.Click = [this, k] { picIcon_Click(k); };
+    box.MouseDown = [this, &box](int, int, double, double) { PressBorder(box); };
+    box.MouseUp = [this, &box](int, int, double, double) { RestBorder(box); };
+  }
+  Label1[0] = std::make_unique<tk::Label>(*this);
+  tk::Label& first = *Label1[0];
+  first.Move(0, 0, 615, 480);
+  first.SetCaption("1");
+  first.SetFont("Arial", 20.25, false);
+  first.SetAlignment(tk::Align::Center);
+  first.SetOpaque(false);
+  first.SetForeColor(kLightYellow);
+  first.SetMousePointer(tk::Pointer::Hand);
+  first.SetToolTip("Click");
+  first.Click = [this] { Label1_Click(0); };
+}
+
+frm123::~frm123() = default;
 
 void frm123::Form_Load() {
-  SetBackColor(tk::RGB(0, 64, 128));
+  digitWriter_ = std::make_unique<clsAlpha>();
+  digitWriter_->SetPictBox(&Picture1);
+  SetPicture(tk::LoadPicture(DataPath + "scr123.jpg"));
+  FillCountPictures();
+  wordWriter_ = std::make_unique<clsAlpha>();
+  wordWriter_->SetPictBox(this);
+  SetBackColor(kBack);
+  Picture1.SetBackColor(kBack);
+  Frame1.SetBackColor(kBack);
+  RestBorder(Picture1);
+  for (auto& box : picIcon) {
+    box->SetBackColor(kBack);
+    RestBorder(*box);
+  }
+  curNum_ = 0;
+  for (int k = 1; k < kNumbers; ++k) {
+    Label1[k] = std::make_unique<tk::Label>(*this);
+    tk::Label& label = *Label1[k];
+    label.CopyFrom(*Label1[0]);
+    label.SetCaption(std::to_string(k + 1));
+    label.SetVisible(true);
+    label.SetFontBold(false);
+    label.SetForeColor(kWhite);
+    label.Click = [this, k] { Label1_Click(k); };
+  }
   CenterForm(*this);
+}
+
+void frm123::FillCountPictures() {
+  const QDir folder(QString::fromStdString(NumberPath));
+  std::vector<std::string> names;
+  for (const QString& name : folder.entryList(QDir::Files, QDir::NoSort))
+    names.push_back(name.toStdString());
+  std::sort(names.begin(), names.end(), NaturalLess);
+  for (size_t i = 0; i < countPictures_.size(); ++i)
+    countPictures_[i] = i < names.size() ? names[i] : std::string();
 }
 
 void frm123::Form_Resize() {
   if (IsMinimized()) return;
+  const double sw = ScaleWidth(), sh = ScaleHeight();
+  Frame1.Move((sw - Frame1.Width()) / 2, (sh - Frame1.Height()) / 2 - 480);
+  Label1[0]->Move(180, Frame1.Top());
+  for (int i = 1; i < kNumbers; ++i) {
+    // 1 to 10 down the first column, 11 to 20 down the second.
+    if (i == 10) {
+      Label1[i]->Move(Label1[0]->Left() + Label1[0]->Width() + 120, Label1[0]->Top());
+    } else {
+      const tk::Label& above = *Label1[i - 1];
+      Label1[i]->Move(above.Left(), above.Top() + above.Height() + 180);
+    }
+  }
+
+  clsAlpha& digits = *digitWriter_;
+  digits.SetAHeight(Picture1.ScaleHeight() - 480);
+  digits.SetATop(240);
+  digits.SetAYMargin(digits.ATop());
+  digits.SetAWidth(digits.AHeight() * 2 / 5.5f);
+  digits.SetAXMargin(digits.AHeight() * 0.05f);
+  digits.SetSpeed(5);
+  digits.SetDrawWidth(8);
+
+  clsAlpha& words = *wordWriter_;
+  words.SetAHeight(840);
+  words.SetATop(static_cast<float>(sh - 840 - 360));
+  words.SetAYMargin(words.ATop());
+  words.SetLeft(1950);
+  words.SetWidth(static_cast<float>(sw - 2 * words.Left()));
+  words.SetAWidth(words.AHeight() * 2 / 5.5f);
+  words.SetAXMargin(words.AHeight() * 0.05f);
+  words.SetSpeed(0);
+  words.SetDrawWidth(2);
+  words.SetDrawColor(kYellow);
+
   LayoutFrame();
 }
 
 void frm123::Form_Paint() {
+  DrawNumbersTitle();
+}
+
+void frm123::DrawNumbersTitle() {
   Cls();
-  SetFont("Verdana", 28, true);
-  SetForeColor(tk::RGB(255, 255, 255));
-  SetCurrentX(600);
-  SetCurrentY(600);
+  SetFont("Verdana", 24, true);
+  SetForeColor(kWhite);
+  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Numbers")) / 2));
+  SetCurrentY(0);
   Print("Numbers");
+  if (curNum_ != 0 && wordWriter_) wordWriter_->PrintAlpha(Trim(WholeNumberToWords(curNum_)));
+}
+
+void frm123::Form_Click() {
+  if (digitWriter_) digitWriter_->ForceStop();
+  if (wordWriter_) wordWriter_->ForceStop();
+}
+
+void frm123::Form_Unload(bool& /*cancel*/) {
+  if (Busy()) {
+    digitWriter_->CancelDraw();
+    wordWriter_->CancelDraw();
+  }
+  Hide();
+  digitWriter_->ForceStop();
+  wordWriter_->ForceStop();
+  // A writer whose print is still on the stack stays until the window itself goes.
+  if (!digitWriter_->Printing()) digitWriter_.reset();
+  if (!wordWriter_->Printing()) wordWriter_.reset();
+}
+
+void frm123::NextItem() {
+  SetBusy(true);
+  PresentNumber(curNum_ == kNumbers ? 1 : curNum_ + 1);
+  SetBusy(false);
+}
+
+void frm123::PrevItem() {
+  SetBusy(true);
+  PresentNumber(curNum_ <= 1 ? kNumbers : curNum_ - 1);
+  SetBusy(false);
+}
+
+void frm123::JumpItem(int index) {
+  PresentNumber(std::stoi(Label1[index]->Caption()));
+}
+
+void frm123::SectionKeyUp(int key, int /*shift*/) {
+  if (key == tk::kKeyDown) picNext_Click();
+  if (key == tk::kKeyUp) picPrev_Click();
+}
+
+void frm123::PresentNumber(int n) {
+  if (n != curNum_) ShowCountPictures(n);
+  if (curNum_ != 0) {
+    TmrAuto->SetEnabled(false);
+    ReleaseLabel(*Label1[curNum_ - 1]);
+  }
+  curNum_ = n;
+  HighlightLabel(*Label1[n - 1]);
+  // The words below the frame follow the number at the next repaint.
+  Invalidate();
+
+  Picture1.SetMousePointer(tk::Pointer::NoDrop);
+  Picture1.Cls();
+  digitWriter_->DrawBaseLines(kBoardGuides);
+  char sound[8];
+  std::snprintf(sound, sizeof sound, "%03d", n);
+  PlaySound(WavesPath + sound + ".wav");
+  digitWriter_->PrintAlpha(std::to_string(n));
+  if (!Loaded()) return;  // closed while writing
+  Picture1.SetMousePointer(tk::Pointer::Hand);
+  TmrAuto->SetEnabled(AutoOn());
+}
+
+void frm123::ShowCountPictures(int n) {
+  const std::string& name = countPictures_[n - 1];
+  const tk::Picture picture = name.empty() ? tk::Picture() : tk::LoadPicture(NumberPath + name);
+  for (int i = 0; i < kNumbers; ++i) {
+    tk::PictureBox& box = *picIcon[i];
+    box.Cls();
+    box.SetVisible(i < n);
+    box.Refresh();
+    box.PaintPicture(picture, 0, 0, box.ScaleWidth(), box.ScaleHeight());
+  }
+}
+
+void frm123::Picture1_Click() {
+  if (Busy()) return;
+  SetBusy(true);
+  Picture1.SetMousePointer(tk::Pointer::NoDrop);
+  Picture1.Cls();
+  digitWriter_->DrawBaseLines(kRewriteGuides);
+  digitWriter_->PrintAlpha(std::to_string(curNum_));
+  SetBusy(false);
+  if (!Loaded()) return;
+  Picture1.SetMousePointer(tk::Pointer::Hand);
+}
+
+void frm123::picIcon_Click(int /*index*/) {
+  WriteWords();
+}
+
+void frm123::WriteWords() {
+  if (!wordWriter_) return;
+  wordWriter_->DrawBaseLines(kWordGuides);
+  wordWriter_->PrintAlpha(Trim(WholeNumberToWords(curNum_)));
+}
+
+void frm123::PressBorder(tk::PictureBox& box) {
+  if (Busy()) return;
+  DrawBoxBorder(box, kBorderDark, kBorderLight);
+}
+
+void frm123::RestBorder(tk::PictureBox& box) {
+  if (Busy()) return;
+  DrawBoxBorder(box, kBack, kBack);
 }
