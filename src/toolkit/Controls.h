@@ -60,6 +60,9 @@ class Control {
   void SetVisible(bool v);
   void SetToolTip(const std::string& text);
   void SetMousePointer(Pointer p);
+  // Gives the control the focus, or makes it the one that gets it when its
+  // window becomes active.
+  void SetFocus();
   Form& OwnerForm() const { return container_.OwnerForm(); }
   QWidget* Widget() const { return widget_; }
 
