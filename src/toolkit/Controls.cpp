@@ -55,9 +55,7 @@ class MouseWidget : public QWidget {
 
 Control::Control(Container& container) : container_(container) {}
 
-Control::~Control() {
-  delete widget_;
-}
+Control::~Control() { delete widget_; }
 
 void Control::Attach(QWidget* widget) {
   widget_ = widget;
@@ -75,21 +73,11 @@ void Control::Place() {
   GeometryChanged();
 }
 
-void Control::SetLeft(double v) {
-  Move(v, top_, width_, height_);
-}
-void Control::SetTop(double v) {
-  Move(left_, v, width_, height_);
-}
-void Control::SetWidth(double v) {
-  Move(left_, top_, v, height_);
-}
-void Control::SetHeight(double v) {
-  Move(left_, top_, width_, v);
-}
-void Control::Move(double left, double top) {
-  Move(left, top, width_, height_);
-}
+void Control::SetLeft(double v) { Move(v, top_, width_, height_); }
+void Control::SetTop(double v) { Move(left_, v, width_, height_); }
+void Control::SetWidth(double v) { Move(left_, top_, v, height_); }
+void Control::SetHeight(double v) { Move(left_, top_, width_, v); }
+void Control::Move(double left, double top) { Move(left, top, width_, height_); }
 void Control::Move(double left, double top, double width, double height) {
   left_ = left;
   top_ = top;
@@ -127,7 +115,8 @@ void Control::CopyPlaceFrom(const Control& other) {
   Place();
   if (widget_ && other.widget_) {
     widget_->setToolTip(other.widget_->toolTip());
-    if (other.widget_->testAttribute(Qt::WA_SetCursor)) widget_->setCursor(other.widget_->cursor());
+    if (other.widget_->testAttribute(Qt::WA_SetCursor))
+      widget_->setCursor(other.widget_->cursor());
   }
 }
 
@@ -148,7 +137,7 @@ class LabelWidget : public MouseWidget {
     p.setFont(l_.font_);
     p.setPen(Q(l_.fore_));
     int flags = Qt::AlignTop | Qt::TextWordWrap;
-    flags |= l_.align_ == Align::Center  ? Qt::AlignHCenter
+    flags |= l_.align_ == Align::Center ? Qt::AlignHCenter
              : l_.align_ == Align::Right ? Qt::AlignRight
                                          : Qt::AlignLeft;
     const int inset = l_.border_ ? 1 : 0;
@@ -297,9 +286,7 @@ PictureBox::PictureBox(Container& c) : Control(c), Canvas(1, 1) {
   Attach(new PictureBoxWidget(c.ContainerWidget(), *this));
 }
 
-float PictureBox::ScaleWidth() const {
-  return Canvas::ScaleWidth();
-}
+float PictureBox::ScaleWidth() const { return Canvas::ScaleWidth(); }
 
 void PictureBox::GeometryChanged() {
   const int inset = border_ ? 2 : 0;
@@ -359,12 +346,8 @@ void CheckBox::SetValue(int v) {
     copy();
   }
 }
-void CheckBox::SetCaption(const std::string& s) {
-  box_->setText(QString::fromStdString(s));
-}
-std::string CheckBox::Caption() const {
-  return box_->text().toStdString();
-}
+void CheckBox::SetCaption(const std::string& s) { box_->setText(QString::fromStdString(s)); }
+std::string CheckBox::Caption() const { return box_->text().toStdString(); }
 void CheckBox::SetFont(const std::string& name, double points, bool bold) {
   box_->setFont(MakeFont(name, points, bold));
 }
@@ -410,9 +393,7 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
 void TextBox::SetText(const std::string& latin1) {
   edit_->setPlainText(QString::fromLatin1(latin1.data(), static_cast<int>(latin1.size())));
 }
-std::string TextBox::Text() const {
-  return edit_->toPlainText().toLatin1().toStdString();
-}
+std::string TextBox::Text() const { return edit_->toPlainText().toLatin1().toStdString(); }
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
   edit_->setFont(MakeFont(name, points, bold));
 }
@@ -422,9 +403,7 @@ void TextBox::SetColors(Color fore, Color back) {
   pal.setColor(QPalette::Base, Q(back));
   edit_->setPalette(pal);
 }
-void TextBox::SetReadOnly(bool r) {
-  edit_->setReadOnly(r);
-}
+void TextBox::SetReadOnly(bool r) { edit_->setReadOnly(r); }
 
 // ---- CommandButton ----
 
@@ -444,9 +423,7 @@ void CommandButton::SetCaption(const std::string& s) {
 void CommandButton::SetFont(const std::string& name, double points, bool bold) {
   button_->setFont(MakeFont(name, points, bold));
 }
-void CommandButton::SetEnabled(bool e) {
-  button_->setEnabled(e);
-}
+void CommandButton::SetEnabled(bool e) { button_->setEnabled(e); }
 
 // ---- Timer ----
 
@@ -461,9 +438,7 @@ Timer::Timer(Form& owner) : owner_(owner) {
   });
   owner_.AddTimer(this);
 }
-Timer::~Timer() {
-  owner_.RemoveTimer(this);
-}
+Timer::~Timer() { owner_.RemoveTimer(this); }
 void Timer::SetInterval(int ms) {
   interval_ = std::max(0, ms);
   Restart();
