@@ -66,8 +66,14 @@ function icon(name) {
   return { body, w: entry.width ?? icons.width, h: entry.height ?? icons.height };
 }
 
-// One or more emoji side by side, fitted into the box (x, y, size) and centred.
+// One or more emoji fitted into the box and centred: "a+b" side by side, "a&b" overlapping
+// from the top left to the bottom right, larger than side by side.
 function emojiGroup(names, x, y, w, h) {
+  if (names.includes('&')) {
+    const [a, b] = names.split('&');
+    const s = Math.min(w, h) * 0.68;
+    return emojiGroup(a, x, y, s, s) + emojiGroup(b, x + w - s, y + h - s, s, s);
+  }
   const list = names.split('+');
   const cell = Math.min(w / list.length, h);
   const left = x + (w - cell * list.length) / 2;
@@ -126,13 +132,14 @@ const CAREFUL_STRETCH = '1.45'; // the "English" pronunciation button: slow and 
 const TARGET_RMS_DB = -18;
 const PEAK_LIMIT_DB = -1;
 
-// Trim, resample and bring every recording to one loudness: the RMS level is set to the
-// target unless that would push the peak above the limit.
-async function finishSpeech(raw, out) {
+// Trim, resample and bring every sound to one loudness: the RMS level is set to the target
+// unless that would push the peak above the limit. The trim threshold sits well above the
+// voices' noise floor and below the soft release of a final consonant.
+async function finish(raw, out, { pad = true } = {}) {
   const trimmed = `${raw}.t.wav`;
-  await run('sox', [raw, '-r', RATE, '-c', '1', '-b', '16', trimmed, 'highpass', '60',
-    'silence', '1', '0.02', '0.5%', 'reverse', 'silence', '1', '0.02', '0.5%', 'reverse',
-    'pad', '0.03', '0.06']);
+  const cut = ['silence', '1', '0.01', '0.1%'];
+  await run('sox', [raw, '-r', RATE, '-c', '1', '-b', '16', trimmed,
+    'highpass', '60', ...cut, 'reverse', ...cut, 'reverse', ...(pad ? ['pad', '0.03', '0.06'] : [])]);
   const stats = await run('sox', [trimmed, '-n', 'stats']);
   const rms = Number(/RMS lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
   const peak = Number(/Pk lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
@@ -146,14 +153,14 @@ function english(text, out, stretch = WORD_STRETCH) {
   return async () => {
     const raw = path.join(work, 'raw', `${rawCount++}.wav`);
     await run('flite', ['-voice', 'slt', '--setf', `duration_stretch=${stretch}`, '-t', text, '-o', raw]);
-    await finishSpeech(raw, out);
+    await finish(raw, out);
   };
 }
 function hindi(text, out) {
   return async () => {
     const raw = path.join(work, 'raw', `${rawCount++}.wav`);
     await run('espeak-ng', ['-v', 'hi', '-s', '135', '-w', raw, text]);
-    await finishSpeech(raw, out);
+    await finish(raw, out);
   };
 }
 
@@ -219,7 +226,11 @@ for (const w of new Set(sectionWords)) {
 }
 for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, path.join(stage, 'Waves/Comment', intro), '1.0'));
 for (const [file, recipe] of table('effects.tsv'))
-  soundTasks.push(() => run('sox', ['-n', '-r', RATE, '-c', '1', '-b', '16', path.join(stage, 'Data', file), ...recipe.split(/\s+/)]));
+  soundTasks.push(async () => {
+    const raw = path.join(work, 'raw', file);
+    await run('sox', ['-n', '-r', RATE, '-c', '1', '-b', '16', raw, ...recipe.split(/\s+/)]);
+    await finish(raw, path.join(stage, 'Data', file), { pad: false });
+  });
 
 // ---------------------------------------------------------------- texts
 

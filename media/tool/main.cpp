@@ -104,7 +104,7 @@ int Option(int argc, char** argv) {
   emf.Select(shine);
   emf.Select(emf.NullPen());
   emf.Ellipse(QRect(tile.left() + 70, tile.top() + 14, tile.width() - 140, 34));
-  const int margin = 46;
+  const int margin = 36;
   emf.StretchBitmap(tile.adjusted(margin, margin, -margin, -margin), OnBackground(picture, fill));
   emf.Select(emf.NullPen());
   emf.Delete(pen);
