@@ -17,18 +17,20 @@ SectionFrame::SectionFrame(const FrameOptions& options) : picClose(*this), optio
   if (options_.stepButtons) {
     picPrev = std::make_unique<tk::Image>(*this);
     picNext = std::make_unique<tk::Image>(*this);
-    picAuto = std::make_unique<tk::Image>(*this);
     StyleButton(*picPrev, options_.prevTip, 480);
     StyleButton(*picNext, options_.nextTip, 480);
-    StyleButton(*picAuto, "Auto On/Off", 600);
     picPrev->SetPicture(ArrowPicture(ArrowDir::Left));
     picNext->SetPicture(ArrowPicture(ArrowDir::Right));
-    picAuto->SetPicture(ComputerPicture());
-    picAuto->SetStretch(true);
     AddPressedLook(*picPrev);
     AddPressedLook(*picNext);
     picPrev->Click = [this] { picPrev_Click(); };
     picNext->Click = [this] { picNext_Click(); };
+  }
+  if (options_.stepButtons && options_.autoButton) {
+    picAuto = std::make_unique<tk::Image>(*this);
+    StyleButton(*picAuto, "Auto On/Off", 600);
+    picAuto->SetPicture(ComputerPicture());
+    picAuto->SetStretch(true);
     picAuto->Click = [this] { picAuto_Click(); };
     TmrAuto = std::make_unique<tk::Timer>(*this);
     TmrAuto->SetInterval(kAutoInterval);
@@ -51,7 +53,7 @@ void SectionFrame::AddPressedLook(tk::Image& button) {
 void SectionFrame::LayoutFrame() {
   const double sw = ScaleWidth(), sh = ScaleHeight();
   picClose.Move(sw - picClose.Width() - 120, 120);
-  if (!options_.stepButtons) return;
+  if (!picAuto) return;
   picPrev->Move(120, sh - picPrev->Height() - 120);
   picAuto->Move(picPrev->Left() + picPrev->Width() + 120, sh - picAuto->Height() - 120);
   picNext->Move(picAuto->Left() + picAuto->Width() + 120, sh - picPrev->Height() - 120);

@@ -9,6 +9,7 @@
 // How one section window's frame differs from the others.
 struct FrameOptions {
   bool stepButtons = true;        // picPrev, picNext, picAuto and TmrAuto
+  bool autoButton = true;         // picAuto and TmrAuto of those; the words window has neither
   bool busyFlag = true;           // the about screen has none
   bool closePressedLook = true;   // the colours and about screens' close buttons have none
   bool stopAutoOnClose = true;    // the numbers window leaves its timer running
@@ -51,7 +52,8 @@ class SectionFrame : public tk::Form {
   virtual void JumpItem(int /*index*/) {}
   // Keys other than Escape.
   virtual void SectionKeyUp(int /*key*/, int /*shift*/) {}
-  // Places picClose, and the step buttons where the window has them.
+  // Places picClose, and the row of step buttons where the window has picAuto
+  // (the words window places its arrows itself).
   void LayoutFrame();
   // Gives a picture button the pressed look: a single-line border while held.
   static void AddPressedLook(tk::Image& button);
