@@ -90,6 +90,15 @@ void DrawBoxBorder(tk::PictureBox& box, tk::Color topLeft, tk::Color bottomRight
   box.SetDrawWidth(pen);
 }
 
+// Both writers use the same glyph shape: 2 wide to 5.5 high, a small gap between glyphs.
+void SetGlyphBox(clsAlpha& writer, float height, float top) {
+  writer.SetAHeight(height);
+  writer.SetATop(top);
+  writer.SetAYMargin(top);
+  writer.SetAWidth(height * 2 / 5.5f);
+  writer.SetAXMargin(height * 0.05f);
+}
+
 }  // namespace
 
 frm123::frm123() : SectionFrame(Options()), Frame1(*this), Picture1(Frame1) {
@@ -177,22 +186,14 @@ void frm123::Form_Resize() {
   }
 
   clsAlpha& digits = *digitWriter_;
-  digits.SetAHeight(Picture1.ScaleHeight() - 480);
-  digits.SetATop(240);
-  digits.SetAYMargin(digits.ATop());
-  digits.SetAWidth(digits.AHeight() * 2 / 5.5f);
-  digits.SetAXMargin(digits.AHeight() * 0.05f);
+  SetGlyphBox(digits, Picture1.ScaleHeight() - 480, 240);
   digits.SetSpeed(5);
   digits.SetDrawWidth(8);
 
   clsAlpha& words = *wordWriter_;
-  words.SetAHeight(840);
-  words.SetATop(static_cast<float>(sh - 840 - 360));
-  words.SetAYMargin(words.ATop());
+  SetGlyphBox(words, 840, static_cast<float>(sh - 840 - 360));
   words.SetLeft(1950);
   words.SetWidth(static_cast<float>(sw - 2 * words.Left()));
-  words.SetAWidth(words.AHeight() * 2 / 5.5f);
-  words.SetAXMargin(words.AHeight() * 0.05f);
   words.SetSpeed(0);
   words.SetDrawWidth(2);
   words.SetDrawColor(kYellow);
