@@ -20,14 +20,22 @@ struct ColourRow {
 // Swatch k stands in row k / 4 and column k % 4; its name is also the name of
 // its recording in the waves folder.
 constexpr ColourRow kColours[frmClr::kSwatches] = {
-    {"White", tk::RGB(255, 255, 255)},  {"Grey", tk::RGB(153, 153, 153)},
-    {"Black", tk::RGB(0, 0, 0)},        {"Blue", tk::RGB(0, 0, 255)},
-    {"Red", tk::RGB(255, 0, 0)},        {"Green", tk::RGB(0, 255, 0)},
-    {"Yellow", tk::RGB(255, 255, 0)},   {"Cyan", tk::RGB(0, 255, 255)},
-    {"Magenta", tk::RGB(255, 0, 255)},  {"Pink", tk::RGB(255, 192, 203)},
-    {"Orange", tk::RGB(255, 165, 0)},   {"Brown", tk::RGB(165, 42, 42)},
-    {"Violet", tk::RGB(238, 130, 238)}, {"Purple", tk::RGB(128, 0, 128)},
-    {"Maroon", tk::RGB(128, 0, 0)},     {"Khaki", tk::RGB(240, 230, 140)},
+    {"White", tk::RGB(255, 255, 255)},   // 0
+    {"Grey", tk::RGB(153, 153, 153)},    // 1
+    {"Black", tk::RGB(0, 0, 0)},         // 2
+    {"Blue", tk::RGB(0, 0, 255)},        // 3
+    {"Red", tk::RGB(255, 0, 0)},         // 4
+    {"Green", tk::RGB(0, 255, 0)},       // 5
+    {"Yellow", tk::RGB(255, 255, 0)},    // 6
+    {"Cyan", tk::RGB(0, 255, 255)},      // 7
+    {"Magenta", tk::RGB(255, 0, 255)},   // 8
+    {"Pink", tk::RGB(255, 192, 203)},    // 9
+    {"Orange", tk::RGB(255, 165, 0)},    // 10
+    {"Brown", tk::RGB(165, 42, 42)},     // 11
+    {"Violet", tk::RGB(238, 130, 238)},  // 12
+    {"Purple", tk::RGB(128, 0, 128)},    // 13
+    {"Maroon", tk::RGB(128, 0, 0)},      // 14
+    {"Khaki", tk::RGB(240, 230, 140)},   // 15
 };
 
 constexpr tk::Color kBlack = tk::RGB(0, 0, 0);

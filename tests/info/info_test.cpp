@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "info/frmBegin.h"
+#include "info/frmOz.h"
+#include "shell/Media.h"
+#include "support/FakePump.h"
+#include "toolkit/App.h"
+#include "toolkit/Screen.h"
+#include "toolkit/Sound.h"
+
+namespace {
+
+class InfoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
+    tk::SetOnAllUnloaded([] {});
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Data"));
+    SetMediaPaths(dir.path().toStdString());
+  }
+  void TearDown() override {
+    for (tk::Form* f : tk::LoadedForms()) f->Unload();
+    tk::CollectUnloadedForms();
+    tk::SetScreenMetrics({});
+  }
+  void WriteFile(const std::string& name, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(DataPath + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QTemporaryDir dir;
+  FakePump pump;
+  tk::RecordingSoundPlayer sound;
+};
+
+// ---- the about screen ----
+
+bool Drawn(const QImage& img) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(img.pixel(x, y))) return true;
+  return false;
+}
+
+TEST(CreditPlaces, EachLineStartsBelowTheLastByItsHeightTimesItsAdvance) {
+  // Every line 300 high, except the 28-point maker's line.
+  std::vector<frmOz::TextSize> sizes(24, {1000, 300});
+  sizes[1] = {4000, 900};
+  const auto places = frmOz::PlaceCredits(12000, sizes);
+  ASSERT_EQ(places.size(), 24u);
+  const double tops[24] = {1040, 1340, 2240, 2540, 2990, 3290, 3650, 3950, 4310, 4610, 4910, 5270,
+                           5570, 5930, 6230, 6590, 6890, 7190, 7490, 7790, 8390, 8840, 9140, 9440};
+  for (int i = 0; i < 24; ++i) EXPECT_DOUBLE_EQ(places[i].y, tops[i]) << "line " << i + 1;
+  EXPECT_DOUBLE_EQ(places[0].x, 5500 + 480);  // centred, then moved right by its offset
+  EXPECT_DOUBLE_EQ(places[1].x, 4000 + 480);
+  EXPECT_DOUBLE_EQ(places[23].x, 5500 + 920);
+}
+
+TEST_F(InfoTest, AboutScreenRedrawsTheSameCreditsThatFitOnTheWindow) {
+  frmOz& f = tk::Get<frmOz>();
+  f.Show();
+  f.Refresh();
+  const QImage first = f.Image().copy();
+  EXPECT_TRUE(Drawn(first.copy(0, 1040 / 15, 800, 12)));  // "Developed by"
+  f.Cls();
+  f.Refresh();
+  EXPECT_EQ(f.Image(), first);
+
+  // No credit line is cut off at the window's edges in its own font.
+  std::vector<frmOz::TextSize> sizes;
+  for (const auto& line : frmOz::Credits()) {
+    f.SetFont("Verdana", line.points, line.bold);
+    sizes.push_back({f.TextWidth(line.text), f.TextHeight(line.text)});
+  }
+  const auto places = frmOz::PlaceCredits(f.ScaleWidth(), sizes);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_GE(places[i].x, 0) << frmOz::Credits()[i].text;
+    EXPECT_LE(places[i].x + sizes[i].width, f.ScaleWidth()) << frmOz::Credits()[i].text;
+  }
+  EXPECT_LE(places.back().y + sizes.back().height, f.ScaleHeight());
+}
+
+TEST_F(InfoTest, AboutScreenClosesOnEscapeAndItsButtonIsNeverIgnored) {
+  frmOz& f = tk::Get<frmOz>();
+  f.Show();
+  QTest::keyRelease(f.Widget(), Qt::Key_Escape);
+  EXPECT_EQ(tk::Find<frmOz>(), nullptr);
+  tk::CollectUnloadedForms();
+
+  frmOz& g = tk::Get<frmOz>();
+  g.Show();
+  g.SetBusy(true);
+  QTest::mousePress(g.picClose.Widget(), Qt::LeftButton);
+  EXPECT_FALSE(g.picClose.Border());
+  QTest::mouseRelease(g.picClose.Widget(), Qt::LeftButton);
+  EXPECT_EQ(tk::Find<frmOz>(), nullptr);
+  EXPECT_EQ(sound.played, std::vector<std::string>(2, DataPath + "NumOut.wav"));
+}
+
+// ---- the general discussions viewer ----
+
+TEST_F(InfoTest, EulaTextIsReadWithoutItsLastByte) {
+  struct Case {
+    QByteArray file;
+    std::string shown;
+  } cases[] = {
+      {"Hello\r\nWorld\r\n", "Hello\r\nWorld\r"},
+      {"Caf\xe9 au lait!", "Caf\xe9 au lait"},
+      {"x", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    WriteFile("Eula.txt", c.file);
+    EXPECT_EQ(ReadAllButLastByte(DataPath + "Eula.txt"), c.shown) << c.file.toStdString();
+  }
+  EXPECT_EQ(ReadAllButLastByte(DataPath + "Missing.txt"), "");
+  EXPECT_EQ(ReadAllButLastByte(DataPath), "");  // a folder
+}
+
+TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
+  WriteFile("Eula.txt", "Line one\r\nLine two.");
+  frmBegin& f = tk::Get<frmBegin>();
+  f.Show();
+  f.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()));
+  EXPECT_EQ(f.txtLic.Text(), "Line one\nLine two");
+  EXPECT_DOUBLE_EQ(f.ScaleWidth(), 8520);
+  EXPECT_DOUBLE_EQ(f.ScaleHeight(), 6615);
+  EXPECT_EQ(QApplication::focusWidget(), f.cmdClose.Widget());
+
+  WriteFile("Eula.txt", "Changed!");
+  frmBegin& again = tk::Get<frmBegin>();  // chosen while open
+  again.Show();
+  EXPECT_EQ(&again, &f);
+  EXPECT_EQ(f.txtLic.Text(), "Line one\nLine two");
+
+  QTest::mouseClick(f.cmdClose.Widget(), Qt::LeftButton);
+  EXPECT_EQ(tk::Find<frmBegin>(), nullptr);
+  tk::CollectUnloadedForms();
+  EXPECT_EQ(tk::Get<frmBegin>().txtLic.Text(), "Changed");
+}
+
+TEST_F(InfoTest, ViewerOpensEmptyWithoutItsFileAndAltDCloses) {
+  frmBegin& f = tk::Get<frmBegin>();
+  f.Show();
+  f.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()));
+  EXPECT_EQ(f.txtLic.Text(), "");
+  QTest::mouseClick(f.cmdNext.Widget(), Qt::LeftButton);
+  QTest::mouseClick(f.cmdPrev.Widget(), Qt::LeftButton);
+  EXPECT_EQ(tk::Find<frmBegin>(), &f);
+  QTest::keyClick(f.Widget(), Qt::Key_D, Qt::AltModifier);
+  // An access key clicks its button after showing it pressed for a moment.
+  for (int i = 0; i < 50 && tk::Find<frmBegin>(); ++i) QTest::qWait(10);
+  EXPECT_EQ(tk::Find<frmBegin>(), nullptr);
+}
+
+}  // namespace
