@@ -15,7 +15,7 @@ const args = Object.fromEntries(
 );
 for (const need of ['src', 'out', 'work', 'tool', 'icons', 'licence'])
   if (!args[need]) throw new Error(`missing --${need}`);
-const jobs = Number(args.jobs) || os.cpus().length;
+const jobs = Number(args.jobs) || (os.availableParallelism?.() ?? os.cpus().length);
 const src = path.resolve(args.src);
 const work = path.resolve(args.work);
 const stage = path.join(work, 'stage');
@@ -134,12 +134,13 @@ const PEAK_LIMIT_DB = -1;
 
 // Trim, resample and bring every sound to one loudness: the RMS level is set to the target
 // unless that would push the peak above the limit. The trim threshold sits well above the
-// voices' noise floor and below the soft release of a final consonant.
-async function finish(raw, out, { pad = true } = {}) {
+// voices' noise floor and below the soft release of a final consonant. Effects are made
+// without silence and are not trimmed: sox's silence detector cuts the quiet end of a tone.
+async function finish(raw, out, { trim = true } = {}) {
   const trimmed = `${raw}.t.wav`;
   const cut = ['silence', '1', '0.01', '0.1%'];
   await run('sox', [raw, '-r', RATE, '-c', '1', '-b', '16', trimmed,
-    'highpass', '60', ...cut, 'reverse', ...cut, 'reverse', ...(pad ? ['pad', '0.03', '0.06'] : [])]);
+    ...(trim ? ['highpass', '60', ...cut, 'reverse', ...cut, 'reverse', 'pad', '0.03', '0.06'] : [])]);
   const stats = await run('sox', [trimmed, '-n', 'stats']);
   const rms = Number(/RMS lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
   const peak = Number(/Pk lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
@@ -229,7 +230,7 @@ for (const [file, recipe] of table('effects.tsv'))
   soundTasks.push(async () => {
     const raw = path.join(work, 'raw', file);
     await run('sox', ['-n', '-r', RATE, '-c', '1', '-b', '16', raw, ...recipe.split(/\s+/)]);
-    await finish(raw, path.join(stage, 'Data', file), { pad: false });
+    await finish(raw, path.join(stage, 'Data', file), { trim: false });
   });
 
 // ---------------------------------------------------------------- texts
