@@ -1,5 +1,6 @@
 #include "sections/words/frmFtV.h"
 
+#include <QString>
 #include <algorithm>
 #include <fstream>
 
@@ -49,9 +50,15 @@ bool IsPlainName(const std::string& name) {
   });
 }
 
-// The entry without its picture extension.
+// Word files are 8-bit text; the program works in UTF-8.
+std::string FromCodePage(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
+// The entry without its picture extension, counted in characters.
 std::string DisplayWord(const std::string& entry) {
-  return entry.size() > 4 ? entry.substr(0, entry.size() - 4) : std::string();
+  const QString e = QString::fromStdString(entry);
+  return e.size() > 4 ? e.chopped(4).toStdString() : std::string();
 }
 
 bool BeginsWith(const std::string& entry, const std::string& mChr) {
@@ -251,7 +258,8 @@ void frmFtV::LoadWords(int k) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // An empty line, or a lone digit with no entry before it, lists nothing.
     if (line.size() < 2) continue;
-    if (digit == 0 || line.back() == digit) entries_.push_back(line.substr(0, line.size() - 1));
+    if (digit == 0 || line.back() == digit)
+      entries_.push_back(FromCodePage(line.substr(0, line.size() - 1)));
   }
   pageCount_ = std::max(1, (WordCount() + pageSize_ - 1) / pageSize_);
   curPage_ = 0;
@@ -392,14 +400,18 @@ void frmFtV::PronunciationPaint(tk::PictureBox& button, const char* caption) {
   button.PaintPicture(SpeakerPicture(), 0, 0, 240, 240);
 }
 
-void frmFtV::picSpk_Click() {
-  const std::string path = Recording('H');
+// A click asks for the recording whether or not it exists: the button is only
+// shown for words that have it.
+void frmFtV::PlayRecording(char language) {
+  const std::string path = Recording(language);
   if (!path.empty()) PlaySound(path);
 }
 
+void frmFtV::picSpk_Click() {
+  PlayRecording('H');
+}
 void frmFtV::picEng_Click() {
-  const std::string path = Recording('E');
-  if (!path.empty()) PlaySound(path);
+  PlayRecording('E');
 }
 
 // ---- keys and letter seek ----

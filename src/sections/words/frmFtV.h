@@ -72,6 +72,7 @@ class frmFtV : public SectionFrame {
   // The Hindi ("H") or English ("E") recording of CurWord.
   std::string Recording(char language) const;
   void PlayIfRecorded(char language);
+  void PlayRecording(char language);
   int FindLetterPage(const std::string& mChr) const;
   int FindLetterSlot(const std::string& mChr) const;
   bool SelectedEntryBegins(const std::string& mChr) const;

@@ -6,7 +6,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(WordsTest, EachCategoryTakesItsLinesFromItsFileWithItsLook) {
   WriteLines(DataPath + "Words.txt", {"Ant.jpg1", "Apple.jpg2", "", "Nose.jpg3", "Ball.jpg4",
-                                      "Odd.jpgx", "4", "Kite.jpg4"});
+                                      "Odd.jpgx", "4", "Kite.jpg4", "Caf\xe9.jpg4"});
   WriteLines(DataPath + "BodyPart.txt", {"Head.jpg3", "Hand.jpg1", "", "Ear.jpg3"});
   struct Row {
     int k;
@@ -22,7 +22,7 @@ TEST_F(WordsTest, EachCategoryTakesItsLinesFromItsFileWithItsLook) {
        "Words.txt",
        "ScnWrd.jpg",
        tk::RGB(52, 103, 177),
-       {"Ant.jpg", "Apple.jpg", "Nose.jpg", "Ball.jpg", "Odd.jpg", "Kite.jpg"}},
+       {"Ant.jpg", "Apple.jpg", "Nose.jpg", "Ball.jpg", "Odd.jpg", "Kite.jpg", "Caf\u00e9.jpg"}},
       {1,
        "Animals, Birds & Insects",
        "Words.txt",
@@ -41,7 +41,7 @@ TEST_F(WordsTest, EachCategoryTakesItsLinesFromItsFileWithItsLook) {
        "Words.txt",
        "AniBack.jpg",
        tk::RGB(0, 125, 145),
-       {"Ball.jpg", "Kite.jpg"}},
+       {"Ball.jpg", "Kite.jpg", "Caf\u00e9.jpg"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.k);
@@ -55,6 +55,9 @@ TEST_F(WordsTest, EachCategoryTakesItsLinesFromItsFileWithItsLook) {
     EXPECT_EQ(f.Entries(), r.entries);
     EXPECT_EQ(f.Label1[0]->Caption(), DisplayOf(r.entries[0]));
     EXPECT_EQ(f.CurTile(), 0);
+    if (r.k == 4) {
+      EXPECT_EQ(f.Label1[2]->Caption(), "Caf\u00e9");  // 8-bit text, shown in UTF-8
+    }
     f.Unload();
     tk::CollectUnloadedForms();
   }
