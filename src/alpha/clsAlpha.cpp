@@ -55,8 +55,8 @@ void clsAlpha::CalcMetrics() {
 }
 
 void clsAlpha::Clear() {
-  if (printing_ || !surface_) return;
-  surface_->Cls();
+  if (printing_) return;
+  if (surface_) surface_->Cls();
   aLeft_ = aXMargin_;
   aTop_ = aYMargin_;
   stopRequested_ = false;
