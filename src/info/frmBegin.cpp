@@ -36,6 +36,7 @@ frmBegin::frmBegin()
   Label1.SetFont("MS Sans Serif", 12, true);
   txtLic.Move(1560, 480, 6615, 5415);
   txtLic.SetReadOnly(true);  // nothing is ever saved
+  txtLic.SetFont("MS Sans Serif", 8.25, false);
   cmdPrev.Move(4800, 6120, 975, 375);
   cmdPrev.SetCaption("&Previous");
   cmdNext.Move(5760, 6120, 975, 375);

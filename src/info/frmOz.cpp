@@ -75,7 +75,7 @@ frmOz::frmOz() : SectionFrame(Options()) {}
 
 void frmOz::Form_Load() {
   // Seen only when the background picture is missing.
-  SetBackColor(tk::RGB(24, 40, 72));
+  SetBackColor(tk::RGB(128, 128, 160));
   SetPicture(tk::LoadPicture(DataPath + "ScnOz.jpg"));
   CenterForm(*this);
 }
