@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -346,10 +347,32 @@ void CheckBox::SetValue(int v) {
     copy();
   }
 }
-void CheckBox::SetCaption(const std::string& s) { box_->setText(QString::fromStdString(s)); }
-std::string CheckBox::Caption() const { return box_->text().toStdString(); }
+void CheckBox::SetCaption(const std::string& s) {
+  caption_ = s;
+  Rewrap();
+}
+std::string CheckBox::Caption() const { return caption_; }
 void CheckBox::SetFont(const std::string& name, double points, bool bold) {
   box_->setFont(MakeFont(name, points, bold));
+  Rewrap();
+}
+void CheckBox::Rewrap() {
+  if (!box_) return;
+  const QStyle* style = box_->style();
+  const int room = box_->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box_) -
+                   style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box_) - 2;
+  const QFontMetrics fm(box_->font());
+  QString shown, line;
+  for (const QString& word : QString::fromStdString(caption_).split(' ')) {
+    const QString longer = line.isEmpty() ? word : line + ' ' + word;
+    if (!line.isEmpty() && fm.horizontalAdvance(longer) > room) {
+      shown += line + '\n';
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  box_->setText(shown + line);
 }
 void CheckBox::SetForeColor(Color c) {
   fore_ = c;

@@ -164,6 +164,7 @@ class PictureBox : public Control, public Canvas {
 };
 
 // A check box whose click event also runs when the program sets its value.
+// A caption too wide for the box wraps at its blanks.
 class CheckBox : public Control {
  public:
   explicit CheckBox(Container& c);
@@ -175,9 +176,14 @@ class CheckBox : public Control {
   void SetForeColor(Color c);
   void SetBackColor(Color c);
 
+ protected:
+  void GeometryChanged() override { Rewrap(); }
+
  private:
   void Restyle();
+  void Rewrap();
   QCheckBox* box_;
+  std::string caption_;
   int value_ = 0;
   Color fore_{0, 0, 0}, back_{192, 192, 192};
 };
