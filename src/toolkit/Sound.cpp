@@ -5,7 +5,9 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
+#include <QIODevice>
+#include <QTimer>
+#include <cstring>
 #include <QMediaDevices>
 #include <memory>
 
@@ -15,12 +17,51 @@ namespace {
 
 // Longer sounds than this are cut: no media sound is nearly as long.
 constexpr sf_count_t kMaxSeconds = 120;
+// How long the sink runs on after a sound's end before it is stopped.
+constexpr int kTailMs = 500;
+
+// The samples of one sound, then silence for as long as the sink asks: the
+// sink never runs dry (running dry drops what it still holds), and a timer
+// stops it once the real end has surely been heard.
+class SoundSource : public QIODevice {
+ public:
+  void SetData(QByteArray data) {
+    data_ = std::move(data);
+    pos_ = 0;
+  }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return 1 << 20; }
+
+ protected:
+  qint64 readData(char* out, qint64 max) override {
+    max &= ~qint64(3);  // whole frames
+    const qint64 n = std::min<qint64>(max, data_.size() - pos_);
+    if (n > 0) {
+      memcpy(out, data_.constData() + pos_, static_cast<size_t>(n));
+      pos_ += n;
+    }
+    if (max > n) memset(out + std::max<qint64>(n, 0), 0, static_cast<size_t>(max - std::max<qint64>(n, 0)));
+    return max;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray data_;
+  qint64 pos_ = 0;
+};
 
 // One audio sink, stopped and started again with each new sound: the sound
 // plays whole and a new one cuts it off at once.
 class QtSoundPlayer : public SoundPlayer {
  public:
+  QtSoundPlayer() {
+    stopper_.setSingleShot(true);
+    QObject::connect(&stopper_, &QTimer::timeout, [this] {
+      if (sink_) sink_->stop();
+    });
+  }
   void Play(const std::string& path) override {
+    stopper_.stop();
     if (sink_) sink_->stop();
     WaveData w = DecodeWave(path);
     if (w.samples.empty()) return;
@@ -37,20 +78,21 @@ class QtSoundPlayer : public SoundPlayer {
       sink_.reset();
       sink_ = std::make_unique<QAudioSink>(device_, fmt);
     }
-    buffer_.close();
-    data_ = QByteArray(reinterpret_cast<const char*>(w.samples.data()),
-                       static_cast<qsizetype>(w.samples.size() * sizeof(short)));
-    buffer_.setData(data_);
-    buffer_.open(QIODevice::ReadOnly);
-    sink_->start(&buffer_);
+    const double seconds = double(w.samples.size()) / w.channels / w.sampleRate;
+    source_.close();
+    source_.SetData(QByteArray(reinterpret_cast<const char*>(w.samples.data()),
+                               static_cast<qsizetype>(w.samples.size() * sizeof(short))));
+    source_.open(QIODevice::ReadOnly);
+    sink_->start(&source_);
+    stopper_.start(static_cast<int>(seconds * 1000 + kTailMs));
   }
 
  private:
   bool deviceChecked_ = false;
   QAudioDevice device_;
   std::unique_ptr<QAudioSink> sink_;
-  QByteArray data_;
-  QBuffer buffer_;
+  SoundSource source_;
+  QTimer stopper_;
 };
 
 SoundPlayer* g_override = nullptr;
