@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "shell/ScreenGuard.h"
+#include "shell/modStd.h"
+#include "toolkit/App.h"
+#include "toolkit/Form.h"
+#include "toolkit/Screen.h"
+
+namespace {
+
+class Window : public tk::Form {};
+class Owner : public tk::Form {};
+
+// Where the X server really put the window, in pixels.
+QPoint PlacedAt(const tk::Form& f) {
+  QTest::qWait(50);
+  return f.Widget()->geometry().topLeft();
+}
+
+TEST(RealScreen, ZoomOpenEndsExactlyCentredAndZoomCloseOneSizeUpAndRight) {
+  tk::SetOnAllUnloaded([] {});
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(screen.size(), QSize(1280, 1024));
+  Owner& owner = tk::Get<Owner>();
+  owner.Show();
+  Window& w = tk::Get<Window>();
+  w.Move(0, 0, 300 * 15, 200 * 15);
+  ZoomOpen(w, owner);
+  EXPECT_EQ(PlacedAt(w), QPoint((1280 - 800) / 2, (1024 - 600) / 2));
+  EXPECT_EQ(w.Widget()->size(), QSize(800, 600));
+  ZoomClose(w);
+  EXPECT_EQ(PlacedAt(w), QPoint((1280 - 800) / 2 + 800, (1024 - 600) / 2 - 600));
+  EXPECT_TRUE(w.Visible());
+  w.Unload();
+  owner.Unload();
+  tk::CollectUnloadedForms();
+}
+
+TEST(RealScreen, SmallScreenShowsTheCriticalBoxWithTheWarning) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(screen.size(), QSize(1024, 576));
+  QString seenTitle, seenText;
+  QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+  int buttons = 0;
+  QTimer::singleShot(200, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seenTitle = box->windowTitle();
+    seenText = box->text();
+    seenIcon = box->icon();
+    buttons = static_cast<int>(box->buttons().size());
+    box->accept();
+  });
+  CheckScreenResolution();
+  EXPECT_EQ(seenTitle, "800x600");
+  EXPECT_TRUE(seenText.startsWith("Please set the screen to minimum 800 x 600 mode\n"));
+  EXPECT_EQ(seenIcon, QMessageBox::Critical);
+  EXPECT_EQ(buttons, 1);
+}
+
+}  // namespace
