@@ -1,10 +1,14 @@
 #include "toolkit/Pump.h"
 
+#include <sys/prctl.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace tk {
 
@@ -12,9 +16,17 @@ namespace {
 
 int g_depth = 0;
 
+// Below this much time left, a wait sleeps instead of arming a timer.
+constexpr double kFinalStretch = 0.0015;
+
 class QtPump : public Pump {
  public:
-  QtPump() { clock_.start(); }
+  QtPump() {
+    clock_.start();
+    // The kernel's default slack of 50 us on every sleep would add up over
+    // the hundreds of short waits of one letter.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  }
   double Now() override { return clock_.nsecsElapsed() / 1e9; }
 
   void DoEvents() override {
@@ -25,18 +37,22 @@ class QtPump : public Pump {
   void WaitEvents(double deadline) override {
     PumpScope scope;
     const double remaining = deadline - Now();
-    if (remaining <= 0) {
+    if (remaining <= kFinalStretch) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
+      // The last fraction of a millisecond is slept precisely rather than
+      // rounded up to a whole-millisecond timer: waits of 5 ms then keep their
+      // sum on time. Events arriving meanwhile run at the next pass.
+      const double rest = deadline - Now();
+      if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
       return;
     }
     // Sleep in the event dispatcher until an event comes or a precise timer
-    // aimed at the deadline wakes us; rounding up never wakes us early, which
-    // would only cost another pass.
+    // wakes us just before the deadline.
     QTimer wake;
     wake.setTimerType(Qt::PreciseTimer);
     wake.setSingleShot(true);
     QObject::connect(&wake, &QTimer::timeout, [] {});
-    wake.start(static_cast<int>(std::ceil(remaining * 1000.0)));
+    wake.start(static_cast<int>((remaining - kFinalStretch) * 1000.0) + 1);
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
 
