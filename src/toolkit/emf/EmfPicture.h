@@ -1,0 +1,39 @@
+// The EMF picture behind tk::LoadEmfPicture, and its cache of renderings.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <cstddef>
+#include <memory>
+
+#include "toolkit/Picture.h"
+#include "toolkit/emf/EmfRecords.h"
+
+namespace tk::emf {
+
+class EmfPicture : public PictureData {
+ public:
+  explicit EmfPicture(std::shared_ptr<const Document> doc);
+  ~EmfPicture() override;
+  QSize PixelSize() const override;
+  // Stretches the picture into target: from a cached rendering of the target's
+  // size in device pixels when the painter only scales and moves.
+  void Draw(QPainter& p, const QRectF& target) const override;
+  // A fresh rendering of the whole picture at size, on transparent.
+  QImage Render(const QSize& size) const;
+
+ private:
+  QImage Rendered(const QSize& size) const;  // through the cache
+  std::shared_ptr<const Document> doc_;
+  QSize pixelSize_;
+};
+
+// Renderings larger than this are drawn afresh each time, clipped to what shows.
+constexpr qint64 kMaxCachedPixels = 1280 * 1024;
+// All pictures' cached renderings together stay under this.
+constexpr qint64 kRenderCacheBytes = 48 * 1024 * 1024;
+
+void ClearRenderCache();
+qint64 RenderCacheBytes();
+
+}  // namespace tk::emf
