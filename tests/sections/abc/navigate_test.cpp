@@ -183,4 +183,23 @@ TEST_F(AbcTest, AClickOnTheFreeWindowFinishesTheWritingAtOnce) {
   ExpectWritten(f.Picture1, *f.CapWriter, "Z");
 }
 
+TEST_F(AbcTest, BoardsAndWordPicturesLookPressedWhileHeld) {
+  frmAbc& f = Open();
+  const QRgb dark = qRgb(0, 0, 0), back = qRgb(160, 0, 48);
+  const QPoint leftEdge(0, f.picIcon[2]->Image().height() / 2);
+  QTest::mousePress(f.picIcon[2]->Widget(), Qt::LeftButton);
+  EXPECT_EQ(f.picIcon[2]->Image().pixel(leftEdge), dark);
+  QTest::mouseRelease(f.picIcon[2]->Widget(), Qt::LeftButton);
+  EXPECT_EQ(f.picIcon[2]->Image().pixel(leftEdge), back);
+  // A board's release is also its click, which rewrites it under the hover border.
+  QTest::mousePress(f.Picture1.Widget(), Qt::LeftButton);
+  EXPECT_EQ(f.Picture1.Image().pixel(leftEdge), dark);
+  QTest::mouseRelease(f.Picture1.Widget(), Qt::LeftButton);
+  EXPECT_EQ(f.Picture1.Image().pixel(leftEdge), qRgb(200, 200, 210));
+  QTest::mousePress(f.picNext->Widget(), Qt::LeftButton);
+  EXPECT_TRUE(f.picNext->Border());
+  QTest::mouseRelease(f.picNext->Widget(), Qt::LeftButton);
+  EXPECT_FALSE(f.picNext->Border());
+}
+
 }  // namespace
