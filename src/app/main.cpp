@@ -1,10 +1,44 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
+#include "app/Launch.h"
 #include "shell/menu/frmStart.h"
 #include "toolkit/App.h"
 #include "toolkit/Form.h"
 
+namespace {
+
+// The folder of the program file itself, as the media paths are built from it at start-up.
+std::string ProgramFolder() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : exe.parent_path().string();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::string bad;
+  switch (ParseArguments(argc, argv, &bad)) {
+    case LaunchRequest::Run:
+      break;
+    case LaunchRequest::Version:
+      std::printf("zorvik %s\n", ZORVIK_VERSION);
+      return 0;
+    case LaunchRequest::Help:
+      std::fputs(UsageText(ProgramFolder()).c_str(), stdout);
+      return 0;
+    case LaunchRequest::Error:
+      std::fprintf(stderr, "zorvik: unknown argument '%s'\nTry 'zorvik --help'.\n", bad.c_str());
+      return 2;
+  }
+  const std::string platform =
+      ChoosePlatform(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
+                     std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
+  if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   tk::PrepareEnvironment();
   QApplication app(argc, argv);
   tk::InitApplication();

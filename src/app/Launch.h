@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// What the command line asks of the program.
+enum class LaunchRequest { Run, Version, Help, Error };
+
+// Without arguments the program runs; --version and --help print and exit; anything else is an
+// error and `bad` names the offending argument.
+LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad);
+
+// The Qt platform plugin to ask for, or "" to leave the choice to Qt. The windows slide and
+// centre themselves, which a Wayland client cannot do, so a Wayland session that also offers an
+// X server is used through X; a platform the user names is left alone.
+std::string ChoosePlatform(const char* waylandDisplay, const char* sessionType, const char* display,
+                           const char* qpaPlatform);
+
+// The usage text of --help; `programFolder` is where the media library is looked for.
+std::string UsageText(const std::string& programFolder);

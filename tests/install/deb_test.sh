@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# A parent's first run: build the .deb, install it into a scratch root with dpkg, check what
+# a desktop needs of it, start the installed program under Xvfb as on a Wayland session with
+# an X server, see the menu drawn and hear the start-up sound on a null sink, leave through
+# the menu's exit option, and remove the package again.
+#   deb_test.sh BUILD_DIR CPACK VERSION
+set -euo pipefail
+build=$1 cpack=$2 version=$3
+id=org.zorvik.Zorvik
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+step() { echo "== $*"; }
+
+step "building the package"
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
+  { cat "$tmp/cpack.log"; fail "cpack"; }
+deb=$(ls "$tmp"/pkg/zorvik_"$version"_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for want in libqt6widgets6 libqt6multimedia6 libsndfile1 fonts-dejavu-core fonts-liberation2 \
+  fonts-lohit-deva; do
+  grep -q "\b$want\b" <<<"$depends" || fail "the package does not depend on $want"
+done
+
+step "installing it with dpkg into a scratch root"
+root=$tmp/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless)
+"${dpkg[@]}" -i "$deb" >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log"; fail "dpkg -i"; }
+prog=$root/usr/lib/zorvik
+for f in usr/bin/zorvik usr/lib/zorvik/zorvik usr/lib/zorvik/Data/Scene.jpg \
+  usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/doc/zorvik/copyright; do
+  [ -e "$root/$f" ] || fail "missing /$f"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+  [ "$(identify -format %wx%h "$png")" = "${size}x${size}" ] || fail "icon $size"
+done
+desktop-file-validate "$root/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml"
+"$prog/zorvik-media" check "$prog" >"$tmp/check.log" || { cat "$tmp/check.log"; fail "media"; }
+
+step "the command line"
+[ "$("$root/usr/bin/zorvik" --version)" = "zorvik $version" ] || fail "--version"
+help=$("$root/usr/bin/zorvik" --help)
+grep -q "^Usage: zorvik" <<<"$help" || fail "--help: $help"
+grep -qF "$prog" <<<"$help" || fail "--help does not name the program folder: $help"
+rc=0
+"$root/usr/bin/zorvik" --bogus >/dev/null 2>"$tmp/err" || rc=$?
+[ "$rc" = 2 ] && grep -q "unknown argument '--bogus'" "$tmp/err" || fail "--bogus gave $rc"
+
+step "a null sound sink and an X screen"
+run=$tmp/run
+mkdir -m 700 "$run"
+export HOME=$tmp XDG_RUNTIME_DIR=$run PULSE_SERVER=unix:$run/native
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  -L "module-null-sink sink_name=zk rate=22050 channels=1" \
+  -L "module-native-protocol-unix socket=$run/native auth-anonymous=1" 2>"$tmp/pulse.log" &
+pids+=($!)
+Xvfb -displayfd 3 -br -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -S "$run/native" ] && [ -s "$tmp/display" ] && break
+  sleep 0.1
+done
+[ -S "$run/native" ] || { cat "$tmp/pulse.log"; fail "pulseaudio did not start"; }
+[ -s "$tmp/display" ] || { cat "$tmp/xvfb.log"; fail "Xvfb did not start"; }
+display=:$(cat "$tmp/display")
+parec --device=zk.monitor --format=s16le --rate=22050 --channels=1 --latency-msec=20 \
+  >"$tmp/capture.raw" &
+pids+=($!)
+# The capture is live once the monitor delivers data.
+for _ in $(seq 100); do
+  [ "$(stat -c %s "$tmp/capture.raw")" -gt 4410 ] && break
+  sleep 0.05
+done
+[ "$(stat -c %s "$tmp/capture.raw")" -gt 4410 ] || fail "no capture"
+
+step "starting the installed program"
+# A Wayland session whose compositor is absent: the program must go through the X server.
+env -u QT_QPA_PLATFORM DISPLAY="$display" WAYLAND_DISPLAY=wayland-zorvik-absent \
+  XDG_SESSION_TYPE=wayland "$root/usr/bin/zorvik" >"$tmp/zorvik.log" 2>&1 &
+zorvik=$!
+pids+=("$zorvik")
+sleep 4
+kill -0 "$zorvik" 2>/dev/null || { cat "$tmp/zorvik.log"; fail "the program ended by itself"; }
+DISPLAY=$display import -window root "$tmp/screen.png"
+# The menu is 800 x 600, centred on the 1024 x 768 screen, its scene picture behind the options.
+convert "$tmp/screen.png" -crop 800x600+112+84 +repage "$tmp/menu.png"
+colours=$(identify -format %k "$tmp/menu.png")
+distance=$({ compare -metric RMSE "$tmp/menu.png" "$prog/Data/Scene.jpg" null: 2>&1 || true; } |
+  sed 's/.*(\(.*\))/\1/')
+outside=$(convert "$tmp/screen.png" -crop 112x768+0+0 +repage -format %k info:)
+echo "menu: $colours colours, $distance from its scene picture; left margin: $outside colours"
+[ "$colours" -gt 1000 ] || fail "the menu is not drawn ($colours colours)"
+awk -v d="$distance" 'BEGIN { exit !(d < 0.2) }' || fail "the menu is not its scene ($distance)"
+[ "$outside" -eq 1 ] || fail "the menu is not centred"
+
+step "leaving through the exit option"
+# The exit option's centre: (9550 + 270, 4400 + 270) twips inside the menu.
+DISPLAY=$display xdotool mousemove $((112 + 9820 / 15)) $((84 + 4670 / 15)) sleep 0.3 click 1
+for _ in $(seq 100); do
+  kill -0 "$zorvik" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$zorvik" 2>/dev/null && fail "the program did not end on its exit option"
+rc=0
+wait "$zorvik" || rc=$?
+[ "$rc" = 0 ] || { cat "$tmp/zorvik.log"; fail "the program ended with $rc"; }
+
+peak=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$tmp/capture.raw" -n stat 2>&1 |
+  awk '/^Maximum amplitude/ { print $3 }')
+sounding=$(sox -t raw -r 22050 -e signed -b 16 -c 1 "$tmp/capture.raw" -n stat 2>&1 |
+  awk '/^RMS +amplitude/ { print $3 }')
+echo "sound captured: peak $peak, RMS $sounding"
+awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || fail "no sound was played (peak $peak)"
+
+step "removing the package"
+"${dpkg[@]}" -r zorvik >/dev/null
+left=$(find "$root" -path "$root/var" -prune -o \( -type f -o -type l \) -print | head)
+[ -z "$left" ] || fail "files left after removal: $left"
+echo "PASS"

@@ -1,0 +1,63 @@
+#include "app/Launch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LaunchRequest Parse(std::vector<const char*> args, std::string* bad = nullptr) {
+  args.insert(args.begin(), "zorvik");
+  return ParseArguments(static_cast<int>(args.size()), args.data(), bad);
+}
+
+TEST(Arguments, OnlyHelpAndVersionAloneAreAccepted) {
+  EXPECT_EQ(Parse({}), LaunchRequest::Run);
+  EXPECT_EQ(Parse({"--version"}), LaunchRequest::Version);
+  EXPECT_EQ(Parse({"--help"}), LaunchRequest::Help);
+  const struct {
+    std::vector<const char*> args;
+    const char* bad;
+  } errors[] = {
+      {{"-h"}, "-h"},
+      {{"--Version"}, "--Version"},
+      {{""}, ""},
+      {{"-platform", "xcb"}, "-platform"},
+      {{"--help", "extra"}, "extra"},
+      {{"--version", "--version"}, "--version"},
+  };
+  for (const auto& e : errors) {
+    std::string bad = "unset";
+    EXPECT_EQ(Parse(e.args, &bad), LaunchRequest::Error) << e.bad;
+    EXPECT_EQ(bad, e.bad);
+  }
+}
+
+TEST(Platform, WaylandWithAnXServerUsesX) {
+  const struct {
+    const char *wayland, *session, *display, *qpa, *want;
+  } cases[] = {
+      {"wayland-0", "wayland", ":0", nullptr, "xcb"},
+      {"wayland-0", nullptr, ":0", "", "xcb"},
+      {nullptr, "wayland", ":0", nullptr, "xcb"},
+      {"wayland-0", "wayland", ":0", "wayland", ""},   // the user's choice stands
+      {"wayland-0", "wayland", nullptr, nullptr, ""},  // no X server: Qt decides
+      {"wayland-0", "wayland", "", nullptr, ""},
+      {nullptr, "x11", ":0", nullptr, ""},  // a plain X session
+      {"", "tty", ":0", nullptr, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChoosePlatform(c.wayland, c.session, c.display, c.qpa), c.want)
+        << (c.wayland ? c.wayland : "-") << " " << (c.session ? c.session : "-") << " "
+        << (c.display ? c.display : "-") << " " << (c.qpa ? c.qpa : "-");
+}
+
+TEST(Usage, NamesTheOptionsAndTheMediaFolder) {
+  const std::string text = UsageText("/usr/lib/zorvik");
+  EXPECT_EQ(text.rfind("Usage: zorvik [--help | --version]\n", 0), 0u);
+  EXPECT_NE(text.find("--version"), std::string::npos);
+  EXPECT_NE(text.find("/usr/lib/zorvik\n"), std::string::npos);
+}
+
+}  // namespace
