@@ -14,6 +14,7 @@ namespace emftest {
 
 constexpr uint32_t kNullPen = 0x80000008, kBlackBrush = 0x80000004, kWhiteBrush = 0x80000000;
 constexpr uint32_t kNullBrush = 0x80000005;
+constexpr uint32_t kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086, kSrcInvert = 0x00660046;
 
 inline uint32_t Rgb(int r, int g, int b) {
   return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
@@ -74,11 +75,18 @@ class EmfBuilder {
     }
     const QByteArray bmi = Words({40, img.width(), img.height()}) + Word(1 | 24 << 16) +
                            Words({0, bits.size(), 0, 0, 0, 0});
+    return StretchDibRaw(x, y, cx, cy, img.width(), img.height(), bmi, bits, rop);
+  }
+  // The same with a bitmap info block and bits made by the caller.
+  EmfBuilder& StretchDibRaw(int x, int y, int cx, int cy, int srcW, int srcH, const QByteArray& bmi,
+                            const QByteArray& bits, uint32_t rop) {
+    QByteArray padded = bits;
+    while (padded.size() % 4) padded += char(0);
     const int offBmi = 80;
     const int offBits = offBmi + bmi.size();
-    QByteArray body = Words({0, 0, 0, 0, x, y, 0, 0, img.width(), img.height(), offBmi, bmi.size(),
-                             offBits, bits.size(), 0, rop, cx, cy});
-    return AddRaw(81, body + bmi + bits);
+    QByteArray body = Words({0, 0, 0, 0, x, y, 0, 0, srcW, srcH, offBmi, bmi.size(), offBits,
+                             padded.size(), 0, rop, cx, cy});
+    return AddRaw(81, body + bmi + padded);
   }
 
   QByteArray Bytes(bool withEof = true) const {

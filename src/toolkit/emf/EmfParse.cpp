@@ -65,6 +65,9 @@ bool ReadBitmap(const Reader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBi
   if (cbBmi == 0) return true;
   if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits)) return false;
   out = DecodeDib(r.Sub(offBmi, cbBmi), r.Sub(offBits, cbBits), usage, keepAlpha, budget);
+  // Converted once here to what QPainter draws fastest; alpha-blend sources keep
+  // their premultiplied bytes as they are.
+  if (!out.isNull() && !keepAlpha) out = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return true;
 }
 

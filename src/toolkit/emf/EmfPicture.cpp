@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -79,7 +80,8 @@ QImage Blank(const QSize& size) {
 }
 
 QSize Rounded(const QSizeF& s) {
-  return QSize(std::max(1, int(std::lround(s.width()))), std::max(1, int(std::lround(s.height()))));
+  auto side = [](double v) { return int(std::lround(std::clamp(v, 1.0, 1e6))); };
+  return QSize(side(s.width()), side(s.height()));
 }
 
 }  // namespace
@@ -131,6 +133,10 @@ void EmfPicture::Draw(QPainter& p, const QRectF& target) const {
     return;
   }
   const QRectF device = t.mapRect(target);
+  if (!(std::fabs(device.left()) < 1e6 && std::fabs(device.top()) < 1e6)) {
+    p.restore();
+    return;
+  }
   const QPoint at(int(std::lround(device.left())), int(std::lround(device.top())));
   const QSize size = Rounded(device.size());
   p.resetTransform();

@@ -574,7 +574,7 @@ class Player {
   QFont MakeFont(double pixels) const {
     const Font& f = dc_.font;
     QFont q(f.face.isEmpty() ? QStringLiteral("Sans") : f.face);
-    q.setPixelSize(std::max(1, qRound(pixels)));
+    q.setPixelSize(int(std::clamp(pixels, 1.0, kMaxFontPixels)));
     q.setWeight(QFont::Weight(std::clamp(f.weight ? f.weight : 400, 100, 900)));
     q.setItalic(f.italic);
     q.setUnderline(f.underline);
@@ -596,7 +596,7 @@ class Player {
     }
     if (f.width > 0) {
       const double want = f.width * sx, avg = QFontMetricsF(font).averageCharWidth();
-      if (avg > 0) font.setStretch(std::clamp(qRound(100 * want / avg), 1, 4000));
+      if (avg > 0) font.setStretch(int(std::clamp(100 * want / avg, 1.0, 4000.0)));
     }
     const QFontMetricsF fm(font);
 
@@ -771,11 +771,7 @@ class Player {
     } else {
       src = QRectF(r.i[5], r.i[6], r.i[7], r.i[8]);
     }
-    if (image.isNull()) {
-      src = QRectF(0, 0, 1, 1);
-    } else if (r.type != kAlphaBlend) {
-      image = image.convertToFormat(QImage::Format_RGB32);  // GDI ignores the fourth byte
-    }
+    if (image.isNull()) src = QRectF(0, 0, 1, 1);
     if (src.width() == 0 || src.height() == 0 || dst.width() == 0 || dst.height() == 0) return;
     const double kx = dst.width() / src.width(), ky = dst.height() / src.height();
     const QTransform m =
@@ -882,7 +878,7 @@ class Player {
   void DoPatternBrush(const Record& r) {
     Brush b;
     b.style = kBsDibPatternPt;
-    b.pattern = r.image.convertToFormat(QImage::Format_RGB32);
+    b.pattern = r.image;
     if (b.pattern.isNull()) b.style = kBsSolid;  // an unreadable pattern paints plain
     Create(uint32_t(r.i[0]), b);
   }
