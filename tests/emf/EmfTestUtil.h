@@ -6,10 +6,19 @@
 #include <QPainter>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "toolkit/Picture.h"
 
 namespace emftest {
+
+// A description made fit to name a test case.
+inline std::string TestName(const char* what) {
+  std::string s = what;
+  for (char& c : s)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return s;
+}
 
 inline QString Fixture(const QString& name) {
   return QStringLiteral(ZORVIK_SOURCE_DIR "/tests/emf/fixtures/") + name;

@@ -25,6 +25,29 @@ void PutWord(QByteArray& bytes, int at, uint32_t v) {
 // Offset of the first record after the header.
 constexpr int kFirst = 108;
 
+// The sound file with one 32-bit word overwritten.
+std::function<QByteArray()> Patched(int at, std::function<uint32_t(const QByteArray&)> value) {
+  return [=] {
+    QByteArray b = Sound().Bytes();
+    PutWord(b, at, value(b));
+    return b;
+  };
+}
+std::function<QByteArray()> Patched(int at, uint32_t value) {
+  return Patched(at, [=](const QByteArray&) { return value; });
+}
+
+// A file holding one stretched bitmap, with one word of that record overwritten.
+std::function<QByteArray()> BitmapPatched(int at, uint32_t value) {
+  return [=] {
+    QByteArray b = EmfBuilder(100, 100)
+                       .StretchDib(0, 0, 10, 10, QImage(4, 4, QImage::Format_RGB32), 0xCC0020)
+                       .Bytes();
+    PutWord(b, at, value);
+    return b;
+  };
+}
+
 struct Damage {
   const char* what;
   std::function<QByteArray()> make;
@@ -40,42 +63,13 @@ const Damage kRefused[] = {
        b[41] = 'X';
        return b;
      }},
-    {"header size not a multiple of 4",
-     [] {
-       QByteArray b = Sound().Bytes();
-       PutWord(b, 4, 106);
-       return b;
-     }},
+    {"header size not a multiple of 4", Patched(4, 106)},
     {"header larger than the file",
-     [] {
-       QByteArray b = Sound().Bytes();
-       PutWord(b, 4, b.size() + 4);
-       return b;
-     }},
-    {"reference device of no size",
-     [] {
-       QByteArray b = Sound().Bytes();
-       PutWord(b, 72, 0);
-       return b;
-     }},
-    {"record size zero",
-     [] {
-       QByteArray b = Sound().Bytes();
-       PutWord(b, kFirst + 4, 0);
-       return b;
-     }},
-    {"record size not a multiple of 4",
-     [] {
-       QByteArray b = Sound().Bytes();
-       PutWord(b, kFirst + 4, 26);
-       return b;
-     }},
-    {"record running past the file",
-     [] {
-       QByteArray b = Sound().Bytes();
-       PutWord(b, kFirst + 4, 0x7FFFFFF0);
-       return b;
-     }},
+     Patched(4, [](const QByteArray& b) { return uint32_t(b.size() + 4); })},
+    {"reference device of no size", Patched(72, 0)},
+    {"record size zero", Patched(kFirst + 4, 0)},
+    {"record size not a multiple of 4", Patched(kFirst + 4, 26)},
+    {"record running past the file", Patched(kFirst + 4, 0x7FFFFFF0)},
     {"file cut inside a record", [] { return Sound().Bytes().chopped(12); }},
     {"a second header",
      [] {
@@ -109,22 +103,9 @@ const Damage kRefused[] = {
            .Add(84, {0, 0, 10, 10, 1, 0, 0, 5, 5, 2, 76, 0, 0, 0, 0, 0, 4000, 0x41004100})
            .Bytes();
      }},
-    {"bitmap bits outside the record",
-     [] {
-       QByteArray b = EmfBuilder(100, 100)
-                          .StretchDib(0, 0, 10, 10, QImage(4, 4, QImage::Format_RGB32), 0xCC0020)
-                          .Bytes();
-       PutWord(b, kFirst + 60, 0x100000);  // cbBitsSrc
-       return b;
-     }},
+    {"bitmap bits outside the record", BitmapPatched(kFirst + 60, 0x100000)},  // cbBitsSrc
     {"bitmap header offset outside the record",
-     [] {
-       QByteArray b = EmfBuilder(100, 100)
-                          .StretchDib(0, 0, 10, 10, QImage(4, 4, QImage::Format_RGB32), 0xCC0020)
-                          .Bytes();
-       PutWord(b, kFirst + 48, 0xFFFFFFF0);  // offBmiSrc
-       return b;
-     }},
+     BitmapPatched(kFirst + 48, 0xFFFFFFF0)},  // offBmiSrc
     {"clip region with more rectangles than its data",
      [] {
        return EmfBuilder(100, 100).Add(75, {48, 5, 32, 1, 40, 16, 0, 0, 9, 9, 0, 0, 9, 9}).Bytes();

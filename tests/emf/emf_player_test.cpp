@@ -98,15 +98,8 @@ TEST_P(MappingTest, PlacesTheRectangle) {
   EXPECT_EQ(img.pixel(83, 50), kClear);
 }
 
-std::string Name(const char* what) {
-  std::string s = what;
-  for (char& c : s)
-    if (!isalnum(uchar(c))) c = '_';
-  return s;
-}
-
 INSTANTIATE_TEST_SUITE_P(Emf, MappingTest, ::testing::ValuesIn(kMappings),
-                         [](const auto& info) { return Name(info.param.what); });
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
 
 // Each row clips, then fills the whole picture: the left half must be red, the right clear.
 const Setup kClips[] = {
@@ -143,7 +136,7 @@ TEST_P(ClipTest, KeepsTheLeftHalf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emf, ClipTest, ::testing::ValuesIn(kClips),
-                         [](const auto& info) { return Name(info.param.what); });
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
 
 TEST(EmfPlayer, HonoursThePaintersClipAndLeavesItsState) {
   const auto pic = Load(Red().Rect(-10, -10, 110, 110));
@@ -226,7 +219,7 @@ TEST_P(DibTest, DecodesEveryQuadrant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emf, DibTest, ::testing::ValuesIn(kDibs),
-                         [](const auto& info) { return Name(info.param.what); });
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
 
 QImage Halves(QColor left, QColor right) {
   QImage img(2, 1, QImage::Format_RGB32);
@@ -273,7 +266,7 @@ TEST_P(MaskTest, ShowsWhatLiesBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emf, MaskTest, ::testing::ValuesIn(kMasks),
-                         [](const auto& info) { return Name(info.param.what); });
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
 
 // Ink down one column across a line: about one pixel's worth, not a fifth.
 int InkAcross(const QImage& img, int x) {
