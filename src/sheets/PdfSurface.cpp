@@ -27,11 +27,10 @@ QFont SheetFont(float height, bool bold) {
 
 }  // namespace
 
-PdfSurface::PdfSurface(QPdfWriter& writer, std::vector<LoggedPage>* log)
-    : writer_(writer), log_(log) {
+PdfSurface::PdfSurface(QPdfWriter& writer, float pageWidth, std::vector<LoggedPage>* log)
+    : RecordingSurface(pageWidth), writer_(writer), log_(log) {
   writer_.setResolution(kTwipsPerInch);
   writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
-  width_ = static_cast<float>(writer_.pageLayout().fullRectPoints().width() * kTwipsPerInch / 72);
   if (log_) log_->emplace_back();
   painter_.begin(&writer_);
   painter_.setRenderHint(QPainter::Antialiasing);
@@ -41,26 +40,20 @@ PdfSurface::~PdfSurface() {
   if (painter_.isActive()) painter_.end();
 }
 
-LoggedPage* PdfSurface::Page() {
-  return log_ ? &log_->back() : nullptr;
-}
-
 void PdfSurface::PSet(float x, float y) {
-  const double r = drawWidth_ * kTwipsPerPixel / 2.0;
+  RecordingSurface::PSet(x, y);
+  const double r = DrawWidth() * kTwipsPerPixel / 2.0;
   painter_.setPen(Qt::NoPen);
-  painter_.setBrush(Q(fore_));
+  painter_.setBrush(Q(ForeColor()));
   painter_.drawEllipse(QPointF(x, y), r, r);
-  curX_ = x;
-  curY_ = y;
-  if (LoggedPage* p = Page()) p->dots.push_back({x, y, fore_, drawWidth_, 0});
 }
 
 void PdfSurface::Line(float x1, float y1, float x2, float y2, tk::Color c) {
-  QPen pen(Q(c), drawWidth_ * kTwipsPerPixel);
+  RecordingSurface::Line(x1, y1, x2, y2, c);
+  QPen pen(Q(c), DrawWidth() * kTwipsPerPixel);
   pen.setCapStyle(Qt::FlatCap);
   painter_.setPen(pen);
   painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-  if (LoggedPage* p = Page()) p->lines.push_back({x1, y1, x2, y2, c, drawWidth_});
 }
 
 void PdfSurface::Text(float x, float y, const std::string& text, tk::Color c, float height,
@@ -71,7 +64,7 @@ void PdfSurface::Text(float x, float y, const std::string& text, tk::Color c, fl
   const QFontMetricsF m(painter_.font(), &writer_);
   const QRectF box = m.tightBoundingRect(s);
   painter_.drawText(QPointF(x - box.center().x(), y - box.center().y()), s);
-  if (LoggedPage* p = Page()) p->texts.push_back({text, x, y, c});
+  if (log_) log_->back().texts.push_back({text, x, y, c});
 }
 
 void PdfSurface::TextFrom(float x, float y, const std::string& text, tk::Color c, float height) {
@@ -102,15 +95,26 @@ void PdfSurface::Arrow(float x1, float y1, float x2, float y2, tk::Color c, floa
   path.lineTo(back - QPointF(-uy, ux) * head * 0.55);
   path.closeSubpath();
   painter_.fillPath(path, Q(c));
-  if (LoggedPage* p = Page()) p->arrows.push_back({x1, y1, x2, y2, c});
+  if (log_) log_->back().arrows.push_back({x1, y1, x2, y2, c});
+}
+
+void PdfSurface::EndPage() {
+  if (log_) {
+    log_->back().dots = std::move(dots);
+    log_->back().lines = std::move(lines);
+  }
+  dots.clear();
+  lines.clear();
 }
 
 void PdfSurface::NewPage() {
+  EndPage();
   writer_.newPage();
   if (log_) log_->emplace_back();
 }
 
 bool PdfSurface::Finish() {
+  EndPage();
   return painter_.isActive() && painter_.end();
 }
 

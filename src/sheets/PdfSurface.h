@@ -1,6 +1,5 @@
 #pragma once
 #include <QPainter>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,28 +30,21 @@ struct LoggedPage {
 };
 
 // A writing surface on PDF pages in twips: dots are filled circles and lines
-// vector lines, so a sheet stays sharp at any zoom. Paper cannot be cleared;
-// Cls does nothing.
-class PdfSurface : public tk::Surface {
+// vector lines, so a sheet stays sharp at any zoom. It records what it draws
+// like any recording surface, page by page. Paper cannot be cleared; Cls does
+// nothing.
+class PdfSurface : public alpha::RecordingSurface {
  public:
-  // Paints on writer, which must already have its page size; keeps a copy of
-  // every page in log when one is given.
-  PdfSurface(QPdfWriter& writer, std::vector<LoggedPage>* log = nullptr);
+  // Paints on writer, which must already have its page size; keeps what each
+  // page holds in log when one is given.
+  PdfSurface(QPdfWriter& writer, float pageWidth, std::vector<LoggedPage>* log = nullptr);
   ~PdfSurface() override;
   PdfSurface(const PdfSurface&) = delete;
   PdfSurface& operator=(const PdfSurface&) = delete;
 
   bool Ok() const { return painter_.isActive(); }
 
-  float ScaleWidth() const override { return width_; }
   void Cls() override {}
-  void SetForeColor(tk::Color c) override { fore_ = c; }
-  int DrawWidth() const override { return drawWidth_; }
-  void SetDrawWidth(int pixels) override { drawWidth_ = pixels; }
-  float CurrentX() const override { return curX_; }
-  float CurrentY() const override { return curY_; }
-  void SetCurrentX(float x) override { curX_ = x; }
-  void SetCurrentY(float y) override { curY_ = y; }
   void PSet(float x, float y) override;
   void Line(float x1, float y1, float x2, float y2, tk::Color c) override;
 
@@ -69,15 +61,12 @@ class PdfSurface : public tk::Surface {
   bool Finish();
 
  private:
-  LoggedPage* Page();
+  // Hands the page's dots and lines to the log, or lets them go.
+  void EndPage();
 
   QPdfWriter& writer_;
   QPainter painter_;
   std::vector<LoggedPage>* log_;
-  float width_;
-  tk::Color fore_;
-  int drawWidth_ = 1;
-  float curX_ = 0, curY_ = 0;
 };
 
 }  // namespace sheets

@@ -40,9 +40,7 @@ bool IsBlank(char32_t c) {
 }
 
 std::u32string Decode(const std::string& s) {
-  const std::u32string out =
-      QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toStdU32String();
-  return out;
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toStdU32String();
 }
 
 // A single character's row follows its board; signs go with the digits, as on
@@ -106,9 +104,14 @@ class Parser {
       Fail("nothing to print: say letters, digits, words or --text");
       return;
     }
-    if (mode == "letters" && specs.empty())
-      return (void)Fail("letters needs a range like A-Z or the letters to print");
-    if (mode == "words" && specs.empty()) return (void)Fail("words needs at least one word");
+    if (mode == "letters" && specs.empty()) {
+      Fail("letters needs a range like A-Z or the letters to print");
+      return;
+    }
+    if (mode == "words" && specs.empty()) {
+      Fail("words needs at least one word");
+      return;
+    }
     if (mode == "digits" && specs.empty()) specs.push_back("0-9");
     for (const std::string& spec : specs) {
       if (mode == "words")

@@ -52,6 +52,20 @@ float MarkHeight(const RowKind& kind) {
   return std::max(110.0f, kind.aHeight * 0.09f);
 }
 
+// Moves (x, y) on by (stepX, stepY) while it lies closer than gap to a mark
+// already placed, a few times at most, and places it there.
+void Dodge(std::vector<std::pair<float, float>>& placed, float& x, float& y, float gap, float stepX,
+           float stepY) {
+  for (int tries = 0; tries < 4; ++tries) {
+    const bool clash = std::any_of(placed.begin(), placed.end(), [&](const auto& p) {
+      return std::hypot(p.first - x, p.second - y) < gap;
+    });
+    if (!clash) break;
+    x += stepX, y += stepY;
+  }
+  placed.emplace_back(x, y);
+}
+
 // Each stroke's number on a disc at its start, pushed along the stroke where
 // another number already sits, and an arrow beside the start pointing the way
 // the pen goes, on the side away from the glyph's middle. A dot's number sits
@@ -65,7 +79,7 @@ void MarkStrokes(PdfSurface& surface, const Item& item, const RowKind& kind, flo
   for (size_t i = 0; i < item.text.size(); ++i) {
     const float boxLeft = left + i * cell;
     const float midX = boxLeft + BoxWidth(kind) / 2, midY = aTop + kind.aHeight / 3;
-    std::vector<std::pair<float, float>> placed, tails;
+    std::vector<std::pair<float, float>> discs, tails;
     const std::vector<PenStroke> strokes = PenStrokes(item.text[i], kind, boxLeft, aTop);
     for (size_t k = 0; k < strokes.size(); ++k) {
       const PenStroke& s = strokes[k];
@@ -75,14 +89,7 @@ void MarkStrokes(PdfSurface& surface, const Item& item, const RowKind& kind, flo
       if ((s.x - midX) * px + (s.y - midY) * py < 0) px = -px, py = -py;
       float lx = s.x, ly = s.y;
       if (!directed) lx += ux * (pen + r), ly += uy * (pen + r);
-      for (int tries = 0; tries < 4; ++tries) {
-        const bool clash = std::any_of(placed.begin(), placed.end(), [&](const auto& p) {
-          return std::hypot(p.first - lx, p.second - ly) < r * 2.1f;
-        });
-        if (!clash) break;
-        lx += ux * r * 2.2f, ly += uy * r * 2.2f;
-      }
-      placed.emplace_back(lx, ly);
+      Dodge(discs, lx, ly, r * 2.1f, ux * r * 2.2f, uy * r * 2.2f);
       surface.Disc(lx, ly, r, kMarkInk);
       surface.Text(lx, ly, std::to_string(k + 1), kMarkText, h, true);
       if (!directed) continue;
@@ -90,14 +97,7 @@ void MarkStrokes(PdfSurface& surface, const Item& item, const RowKind& kind, flo
       float tx = s.x + px * side, ty = s.y + py * side;
       const float length = kind.aHeight * 0.15f;
       // Arrows of strokes that start close together stand side by side.
-      for (int tries = 0; tries < 4; ++tries) {
-        const bool clash = std::any_of(tails.begin(), tails.end(), [&](const auto& t) {
-          return std::hypot(t.first - tx, t.second - ty) < length * 0.8f;
-        });
-        if (!clash) break;
-        tx += px * h * 0.8f, ty += py * h * 0.8f;
-      }
-      tails.emplace_back(tx, ty);
+      Dodge(tails, tx, ty, length * 0.8f, px * h * 0.8f, py * h * 0.8f);
       surface.Arrow(tx, ty, tx + ux * length, ty + uy * length, kMarkInk, h * 0.12f);
     }
   }
@@ -152,7 +152,8 @@ std::vector<PenStroke> PenStrokes(char32_t c, const RowKind& kind, float aLeft, 
   writer.SetSpeed(static_cast<float>(kStepDelay * 1000));
   writer.PrintAlphaX(Utf8(std::u32string(1, c)));
   const std::vector<alpha::TracedStroke> traced = alpha::SplitStrokes(record.dots, kStepDelay);
-  const float joined = kind.aHeight * 0.01f;
+  // Some scripts start the next stroke a hair from where the last one ended.
+  const float joined = kind.aHeight * 0.05f;
   std::vector<PenStroke> out;
   for (size_t k = 0; k < traced.size(); ++k) {
     const bool runsOn = k > 0 && !traced[k - 1].pauseAfter && !traced[k - 1].single &&
@@ -199,7 +200,7 @@ std::string WritePdf(const Plan& plan, const std::vector<Item>& items, const Pap
                                  paper.name, QPageSize::FuzzyMatch));
     writer.setTitle("Zorvik handwriting practice");
     writer.setCreator("zorvik-sheets");
-    PdfSurface surface(writer, log);
+    PdfSurface surface(writer, paper.width, log);
     if (surface.Ok()) {
       DrawSheets(plan, items, paper, surface);
       ok = surface.Finish();

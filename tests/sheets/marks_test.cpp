@@ -22,8 +22,10 @@ const MarkCase kCases[] = {
     {"V", {"1"}, 1, +1, +1},           // down and up without lifting
     {"8", {"1"}, 1, -1, 0},            // from the top, to the left
     {"o", {"1"}, 1, -1, 0},
-    {"i", {"1", "2"}, 1, 0, +1},  // the stem, then the dot
-    {"Apple", {"1", "2", "3", "1", "2", "1", "2", "1", "1", "2"}, 10, +1, -1},
+    {"i", {"1", "2"}, 1, 0, +1},       // the stem, then the dot
+    {"m", {"1", "2", "3"}, 3, 0, +1},  // each arch runs on into its leg
+    {"e", {"1"}, 1, +1, 0},            // the bar runs on round the bowl
+    {"Apple", {"1", "2", "3", "1", "2", "1", "2", "1", "1"}, 9, +1, -1},
 };
 
 float Nearest(const std::vector<alpha::RecordedDot>& dots, float x, float y) {
