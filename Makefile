@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+# Leaks of system libraries' own set-up that LeakSanitizer may not report.
+LSAN_SUPP := $(abspath tests/lsan.supp)
 
 .PHONY: run test deps build asan bench fuzz format clean
 
@@ -29,10 +31,16 @@ asan: build $(ASAN_BUILD)/CMakeCache.txt
 test: asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  LSAN_OPTIONS=suppressions=$(LSAN_SUPP):print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	bench/run $(BUILD)
+
+# A .deb of the program and its media library, in $(BUILD).
+.PHONY: package
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -65,7 +65,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "learning English for young children")
 set(CPACK_PACKAGE_DESCRIPTION
     "Zorvik teaches young children English: capital and small letters written stroke\n"
     "by stroke on ruled boards, numbers from 1 to 20, counting to 100, words by\n"
-    "category with pictures and speech, and sixteen colours. It runs offline; its\n"
+    "category with pictures and speech, and sixteen colours. It runs offline: its\n"
     "pictures and recordings are installed with it.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -20,10 +20,13 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-step() { echo "== $*"; }
+step() { echo "== ${SECONDS}s: $*"; }
 
 step "building the package"
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1 ||
+# The build is complete when tests run: the generator named here has no preinstall step, so
+# cpack does not walk every target of the build again.
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" -D CPACK_CMAKE_GENERATOR=Ninja \
+  >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; fail "cpack"; }
 deb=$(ls "$tmp"/pkg/zorvik_"$version"_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -95,26 +98,34 @@ env -u QT_QPA_PLATFORM DISPLAY="$display" WAYLAND_DISPLAY=wayland-zorvik-absent 
   XDG_SESSION_TYPE=wayland "$root/usr/bin/zorvik" >"$tmp/zorvik.log" 2>&1 &
 zorvik=$!
 pids+=("$zorvik")
-sleep 4
-kill -0 "$zorvik" 2>/dev/null || { cat "$tmp/zorvik.log"; fail "the program ended by itself"; }
-DISPLAY=$display import -window root "$tmp/screen.png"
 # The menu is 800 x 600, centred on the 1024 x 768 screen, its scene picture behind the options.
-convert "$tmp/screen.png" -crop 800x600+112+84 +repage "$tmp/menu.png"
-colours=$(identify -format %k "$tmp/menu.png")
-distance=$({ compare -metric RMSE "$tmp/menu.png" "$prog/Data/Scene.jpg" null: 2>&1 || true; } |
-  sed 's/.*(\(.*\))/\1/')
-outside=$(convert "$tmp/screen.png" -crop 112x768+0+0 +repage -format %k info:)
+menu_drawn() {
+  DISPLAY=$display import -window root "$tmp/screen.png"
+  convert "$tmp/screen.png" -crop 800x600+112+84 +repage "$tmp/menu.png"
+  colours=$(identify -format %k "$tmp/menu.png")
+  distance=$({ compare -metric RMSE "$tmp/menu.png" "$prog/Data/Scene.jpg" null: 2>&1 || true; } |
+    sed 's/.*(\(.*\))/\1/')
+  outside=$(convert "$tmp/screen.png" -crop 112x768+0+0 +repage -format %k info:)
+  [ "$colours" -gt 1000 ] && awk -v d="$distance" 'BEGIN { exit !(d < 0.2) }'
+}
+for _ in $(seq 60); do
+  kill -0 "$zorvik" 2>/dev/null || { cat "$tmp/zorvik.log"; fail "the program ended by itself"; }
+  menu_drawn && break
+  sleep 0.5
+done
 echo "menu: $colours colours, $distance from its scene picture; left margin: $outside colours"
-[ "$colours" -gt 1000 ] || fail "the menu is not drawn ($colours colours)"
-awk -v d="$distance" 'BEGIN { exit !(d < 0.2) }' || fail "the menu is not its scene ($distance)"
+menu_drawn || fail "the menu is not drawn, or not over its scene picture"
 [ "$outside" -eq 1 ] || fail "the menu is not centred"
 
 step "leaving through the exit option"
 # The exit option's centre: (9550 + 270, 4400 + 270) twips inside the menu.
-DISPLAY=$display xdotool mousemove $((112 + 9820 / 15)) $((84 + 4670 / 15)) sleep 0.3 click 1
-for _ in $(seq 100); do
-  kill -0 "$zorvik" 2>/dev/null || break
-  sleep 0.1
+# The menu ignores clicks while its intro animation runs, so click until the program ends.
+for _ in $(seq 20); do
+  DISPLAY=$display xdotool mousemove $((112 + 9820 / 15)) $((84 + 4670 / 15)) sleep 0.2 click 1
+  for _ in $(seq 20); do
+    kill -0 "$zorvik" 2>/dev/null || break 2
+    sleep 0.1
+  done
 done
 kill -0 "$zorvik" 2>/dev/null && fail "the program did not end on its exit option"
 rc=0
