@@ -3,8 +3,9 @@
 //   CXX=clang++ CC=clang cmake -S . -B build-fuzz -DZORVIK_FUZZ=ON -DZORVIK_BUILD_TESTS=OFF \
 //       -DZORVIK_BUILD_BENCH=OFF -DZORVIK_BUILD_MEDIA=OFF
 //   cmake --build build-fuzz --target fuzz_emf
-//   mkdir -p build-fuzz/corpus && build-fuzz/fuzz_emf -max_total_time=300 -timeout=10 \
-//       build-fuzz/corpus tests/emf/fixtures
+//   mkdir -p build-fuzz/corpus && ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz_emf \
+//       -detect_leaks=0 -max_total_time=300 -timeout=10 build-fuzz/corpus tests/emf/fixtures
+// Leak checks stay off: the font database keeps its caches until exit.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
