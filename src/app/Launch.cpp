@@ -27,6 +27,10 @@ std::string ChoosePlatform(const char* waylandDisplay, const char* sessionType, 
   return wayland && IsSet(display) ? "xcb" : "";
 }
 
+bool DisplayNamed(const char* waylandDisplay, const char* display, const char* qpaPlatform) {
+  return IsSet(waylandDisplay) || IsSet(display) || IsSet(qpaPlatform);
+}
+
 std::string UsageText(const std::string& programFolder) {
   return "Usage: zorvik [--help | --version]\n"
          "\n"

@@ -15,5 +15,8 @@ LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad
 std::string ChoosePlatform(const char* waylandDisplay, const char* sessionType, const char* display,
                            const char* qpaPlatform);
 
+// False when no display is named at all (started outside a desktop session): Qt would abort.
+bool DisplayNamed(const char* waylandDisplay, const char* display, const char* qpaPlatform);
+
 // The usage text of --help; `programFolder` is where the media library is looked for.
 std::string UsageText(const std::string& programFolder);

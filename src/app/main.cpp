@@ -35,9 +35,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zorvik: unknown argument '%s'\nTry 'zorvik --help'.\n", bad.c_str());
       return 2;
   }
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* display = std::getenv("DISPLAY");
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!DisplayNamed(wayland, display, qpa)) {
+    std::fputs("zorvik: no display to open its windows on; start it from a desktop session.\n",
+               stderr);
+    return 1;
+  }
   const std::string platform =
-      ChoosePlatform(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"),
-                     std::getenv("DISPLAY"), std::getenv("QT_QPA_PLATFORM"));
+      ChoosePlatform(wayland, std::getenv("XDG_SESSION_TYPE"), display, qpa);
   if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
   tk::PrepareEnvironment();
   QApplication app(argc, argv);

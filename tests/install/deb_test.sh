@@ -64,6 +64,9 @@ grep -qF "$prog" <<<"$help" || fail "--help does not name the program folder: $h
 rc=0
 "$root/usr/bin/zorvik" --bogus >/dev/null 2>"$tmp/err" || rc=$?
 [ "$rc" = 2 ] && grep -q "unknown argument '--bogus'" "$tmp/err" || fail "--bogus gave $rc"
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/zorvik" 2>"$tmp/err" || rc=$?
+[ "$rc" = 1 ] && grep -q "no display" "$tmp/err" || fail "without a display: $rc $(cat "$tmp/err")"
 
 step "a null sound sink and an X screen"
 run=$tmp/run

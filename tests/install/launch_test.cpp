@@ -53,6 +53,14 @@ TEST(Platform, WaylandWithAnXServerUsesX) {
         << (c.display ? c.display : "-") << " " << (c.qpa ? c.qpa : "-");
 }
 
+TEST(Platform, NoDisplayAtAllIsNamedAsSuch) {
+  EXPECT_FALSE(DisplayNamed(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(DisplayNamed("", "", ""));
+  EXPECT_TRUE(DisplayNamed("wayland-0", nullptr, nullptr));
+  EXPECT_TRUE(DisplayNamed(nullptr, ":0", nullptr));
+  EXPECT_TRUE(DisplayNamed(nullptr, nullptr, "offscreen"));
+}
+
 TEST(Usage, NamesTheOptionsAndTheMediaFolder) {
   const std::string text = UsageText("/usr/lib/zorvik");
   EXPECT_EQ(text.rfind("Usage: zorvik [--help | --version]\n", 0), 0u);
