@@ -8,6 +8,9 @@ namespace {
 // The letter, the separator and a name of at least one character before its
 // four-character extension.
 constexpr size_t kShortestEntry = 7;
+// No file name is longer than 255 bytes: a longer line names no picture, and
+// its word written out would hold the window for minutes.
+constexpr size_t kLongestEntry = 2 + 255;
 
 std::string FromCodePage(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
@@ -22,7 +25,8 @@ std::vector<std::string> ReadLetterEntries(const std::string& path, char capital
   const QByteArray all = file.readAll();
   std::string line;
   auto take = [&] {
-    if (line.size() >= kShortestEntry && line[0] == capital) entries.push_back(FromCodePage(line));
+    if (line.size() >= kShortestEntry && line.size() <= kLongestEntry && line[0] == capital)
+      entries.push_back(FromCodePage(line));
     line.clear();
   };
   for (qsizetype i = 0; i < all.size(); ++i) {

@@ -10,7 +10,7 @@
 // The entries for one capital, in file order. The file is read in the 8-bit
 // code page and given back as UTF-8; lines end at CR, CR LF or LF. A missing
 // or unreadable file has no entries, and lines too short to hold a name and
-// its extension are not entries.
+// its extension, or too long for a file name, are not entries.
 std::vector<std::string> ReadLetterEntries(const std::string& path, char capital);
 
 // The picture name of an entry (from its third character on).

@@ -39,6 +39,9 @@ constexpr tk::Color kCategoryText = tk::RGB(200, 255, 255);
 constexpr double kTileWidth = 2055, kTileHeight = 435;
 constexpr double kArrowSize = 480;
 constexpr const char* kPrompt = "<= Pick a word";
+// A picture name and its category digit; no file name is longer than 255
+// bytes, and a longer line's word written out would hold the window for minutes.
+constexpr size_t kLongestLine = 255 + 1;
 
 // Word files are data from outside: a name built from one may only name a
 // file directly inside its own folder.
@@ -251,15 +254,22 @@ void frmFtV::LoadType(int k) {
 void frmFtV::LoadWords(int k) {
   entries_.clear();
   const char digit = kCategories[k].digit;
-  // A missing file reads as an empty list.
+  // A missing file reads as an empty list. Lines end at CR LF, CR or LF,
+  // however the file was copied.
   std::ifstream in(DataPath + wordFile_, std::ios::binary);
   std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // An empty line, or a lone digit with no entry before it, lists nothing.
-    if (line.size() < 2) continue;
-    if (digit == 0 || line.back() == digit)
+  for (int ch = in.get();; ch = in.get()) {
+    if (ch != EOF && ch != '\r' && ch != '\n') {
+      line.push_back(static_cast<char>(ch));
+      continue;
+    }
+    if (ch == '\r' && in.peek() == '\n') in.get();
+    // An empty line, or a lone digit with no entry before it, lists nothing;
+    // nor does a line too long to name a file.
+    if (line.size() >= 2 && line.size() <= kLongestLine && (digit == 0 || line.back() == digit))
       entries_.push_back(FromCodePage(line.substr(0, line.size() - 1)));
+    line.clear();
+    if (ch == EOF) break;
   }
   pageCount_ = std::max(1, (WordCount() + pageSize_ - 1) / pageSize_);
   curPage_ = 0;
