@@ -298,7 +298,7 @@ void PictureBox::GeometryChanged() {
 
 void PictureBox::LayerChanged(const QRect& pixels) {
   const int inset = border_ ? 1 : 0;
-  if (Widget()) Widget()->update(pixels.translated(inset, inset));
+  internal::UpdateAtFramePace(Widget(), pixels.translated(inset, inset));
 }
 
 void PictureBox::SetBackColor(Color c) {

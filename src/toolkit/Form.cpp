@@ -7,6 +7,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "toolkit/Internal.h"
 
@@ -14,6 +17,23 @@ namespace tk {
 
 namespace {
 int Px(double twips) { return static_cast<int>(std::lround(ToPixels(twips))); }
+
+// For start-up timing from outside: the first window painted (the menu, with
+// its titles and options) writes the monotonic clock in seconds to the file
+// ZORVIK_MARK_FIRST_PAINT names.
+void MarkFirstPaint() {
+  static bool marked = false;
+  if (marked) return;
+  marked = true;
+  const char* path = std::getenv("ZORVIK_MARK_FIRST_PAINT");
+  if (!path || !*path) return;
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  if (FILE* f = std::fopen(path, "w")) {
+    std::fprintf(f, "%.6f\n", ts.tv_sec + ts.tv_nsec / 1e9);
+    std::fclose(f);
+  }
+}
 }  // namespace
 
 // The Qt window behind a Form: paints background, picture and drawing layer,
@@ -34,6 +54,7 @@ class FormWidget : public QWidget {
     if (!f_.picture_.IsEmpty())
       f_.picture_.Draw(p, QRectF(QPointF(0, 0), QSizeF(f_.picture_.PixelSize())));
     p.drawImage(0, 0, f_.Image());
+    MarkFirstPaint();
   }
   void resizeEvent(QResizeEvent*) override {
     f_.ResizeLayer(width(), height());
@@ -239,7 +260,9 @@ void Form::Invalidate() {
   });
 }
 
-void Form::LayerChanged(const QRect& pixels) { widget_->update(pixels); }
+void Form::LayerChanged(const QRect& pixels) {
+  internal::UpdateAtFramePace(widget_.get(), pixels);
+}
 
 void Form::AddTimer(Timer* t) { timers_.push_back(t); }
 void Form::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }

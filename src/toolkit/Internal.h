@@ -20,6 +20,9 @@ void Unloaded(Form* f);
 void Loaded(Form* f);
 bool HasVisibleOwnedForm(const Form* f);
 QColor Q(Color c);
+// Repaints r of w within one screen frame: changes that come faster than the
+// screen shows them are gathered into one repaint.
+void UpdateAtFramePace(QWidget* w, const QRect& r);
 
 }  // namespace internal
 }  // namespace tk

@@ -1,0 +1,135 @@
+// What the window benchmarks share: the program's own windows on a real
+// display (run them under Xvfb), a pump and a surface that time every wait and
+// every dot, the process's CPU time and resident memory.
+#pragma once
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "alpha/Glyphs.h"
+#include "toolkit/App.h"
+#include "toolkit/Pump.h"
+#include "toolkit/Surface.h"
+
+namespace bench {
+
+// The program's start: Qt on the display DISPLAY names, the toolkit's pump.
+struct App {
+  struct Environment {
+    Environment() { tk::PrepareEnvironment(); }
+  };
+  App(int& argc, char** argv) : qt(argc, argv) { tk::InitApplication(); }
+  Environment env;
+  QApplication qt;
+};
+
+inline double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// A field of /proc/self/status in megabytes (VmRSS, VmHWM).
+inline double StatusMB(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  double kb = 0;
+  while (in >> key) {
+    if (key == field + ":") {
+      in >> kb;
+      return kb / 1024;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// The main loop for the given time, as the program's own main loop runs: not
+// inside any wait, so unloaded windows are collected.
+inline void RunMainLoop(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Step and pause delays of one glyph: (n + 1) per stroke, ten per pause.
+inline double GlyphNominal(char32_t c, double stepDelay) {
+  double delays = 0;
+  if (const alpha::Script* s = alpha::FindScript(c))
+    for (const alpha::GlyphItem& item : *s)
+      delays += item.kind == alpha::GlyphItem::kPause ? 10
+                : item.kind == alpha::GlyphItem::kDot ? 0
+                                                      : item.n + 1;
+  return delays * stepDelay;
+}
+
+// The real pump, counting the time every wait asks for.
+class TimingPump : public tk::Pump {
+ public:
+  explicit TimingPump(tk::Pump& real) : real_(real) {}
+  double Now() override { return real_.Now(); }
+  void DoEvents() override { real_.DoEvents(); }
+  void WaitEvents(double deadline) override {
+    // One wait calls again with the same deadline until it has passed.
+    if (deadline != lastDeadline_) {
+      lastDeadline_ = deadline;
+      asked_ += std::max(0.0, deadline - real_.Now());
+    }
+    real_.WaitEvents(deadline);
+  }
+  double Asked() const { return asked_; }
+
+ private:
+  tk::Pump& real_;
+  double lastDeadline_ = -1;
+  double asked_ = 0;
+};
+
+// A writer's surface that passes everything on and times its dots: the
+// longest gap between two dots of one print beyond the waits asked for
+// between them.
+class TimedSurface : public tk::Surface {
+ public:
+  TimedSurface(tk::Surface& real, TimingPump& pump) : real_(real), pump_(pump) {}
+  float ScaleWidth() const override { return real_.ScaleWidth(); }
+  void Cls() override { real_.Cls(); }
+  void SetForeColor(tk::Color c) override { real_.SetForeColor(c); }
+  int DrawWidth() const override { return real_.DrawWidth(); }
+  // A print sets the pen width as it starts and as it ends: gaps between
+  // prints do not count.
+  void SetDrawWidth(int pixels) override {
+    lastDot_ = -1;
+    real_.SetDrawWidth(pixels);
+  }
+  float CurrentX() const override { return real_.CurrentX(); }
+  float CurrentY() const override { return real_.CurrentY(); }
+  void SetCurrentX(float x) override { real_.SetCurrentX(x); }
+  void SetCurrentY(float y) override { real_.SetCurrentY(y); }
+  void PSet(float x, float y) override {
+    real_.PSet(x, y);
+    const double t = pump_.Now(), asked = pump_.Asked();
+    if (lastDot_ >= 0) maxExcess_ = std::max(maxExcess_, (t - lastDot_) - (asked - askedAtDot_));
+    lastDot_ = t;
+    askedAtDot_ = asked;
+    ++dots_;
+  }
+  void Line(float x1, float y1, float x2, float y2, tk::Color c) override {
+    real_.Line(x1, y1, x2, y2, c);
+  }
+  double MaxExcess() const { return maxExcess_; }
+  void ResetExcess() { maxExcess_ = 0; }
+  long Dots() const { return dots_; }
+
+ private:
+  tk::Surface& real_;
+  TimingPump& pump_;
+  double lastDot_ = -1, askedAtDot_ = 0, maxExcess_ = 0;
+  long dots_ = 0;
+};
+
+}  // namespace bench
