@@ -37,6 +37,35 @@ test: asan
 bench: build
 	bench/run $(BUILD)
 
+# The libFuzzer targets (clang, AddressSanitizer and UBSan), each for
+# FUZZ_SECONDS from a seed corpus out of the default media library. New inputs
+# gather in $(FUZZ_BUILD)/corpus/<target>, crashes in $(FUZZ_BUILD)/<target>-*.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_emf fuzz_alpha_words fuzz_word_lists fuzz_eula
+SEEDS_fuzz_emf = tests/emf/fixtures/*.emf $(BUILD)/Data/*.emf
+SEEDS_fuzz_alpha_words = $(BUILD)/Data/Alpha.Txt
+SEEDS_fuzz_word_lists = $(BUILD)/Data/Words.txt $(BUILD)/Data/BodyPart.txt
+SEEDS_fuzz_eula = $(BUILD)/Data/Eula.txt
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZORVIK_FUZZ=ON -DZORVIK_BUILD_TESTS=OFF -DZORVIK_BUILD_BENCH=OFF -DZORVIK_BUILD_MEDIA=OFF
+
+# Leak checks stay off: the font database keeps its caches until exit.
+define run-fuzzer
+	mkdir -p $(FUZZ_BUILD)/seeds/$(1) $(FUZZ_BUILD)/corpus/$(1)
+	cp $(SEEDS_$(1)) $(FUZZ_BUILD)/seeds/$(1)/
+	ASAN_OPTIONS=detect_leaks=0 $(FUZZ_BUILD)/$(1) -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -detect_leaks=0 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$(1)- \
+	  $(FUZZ_BUILD)/corpus/$(1) $(FUZZ_BUILD)/seeds/$(1)
+
+endef
+
+fuzz: build $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	$(foreach t,$(FUZZ_TARGETS),$(call run-fuzzer,$(t)))
+
 # A .deb of the program and its media library, in $(BUILD).
 .PHONY: package
 package: build
