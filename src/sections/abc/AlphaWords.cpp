@@ -52,11 +52,3 @@ std::string WordOf(const std::string& entry) {
   return e.size() > 6 ? e.mid(2, e.size() - 6).toStdString() : std::string();
 }
 
-bool NameStaysInFolder(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) return false;
-  }
-  return true;
-}

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/Media.h"  // NameStaysInFolder
+
 // The alphabet word file: one entry a line, made of the capital it belongs
 // to, one separator character, and the name of the word's picture with its
 // four-character extension ("A Apple.jpg"). The word is the name without
@@ -19,6 +21,3 @@ std::string PictureNameOf(const std::string& entry);
 // anything shorter than an entry.
 std::string WordOf(const std::string& entry);
 
-// True when a name from a word file stays inside the folder it is appended to:
-// no separators, no "..", no drive, no control characters.
-bool NameStaysInFolder(const std::string& name);

@@ -43,16 +43,6 @@ constexpr const char* kPrompt = "<= Pick a word";
 // bytes, and a longer line's word written out would hold the window for minutes.
 constexpr size_t kLongestLine = 255 + 1;
 
-// Word files are data from outside: a name built from one may only name a
-// file directly inside its own folder.
-bool IsPlainName(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
-  return std::none_of(name.begin(), name.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':';
-  });
-}
-
 // Word files are 8-bit text; the program works in UTF-8.
 std::string FromCodePage(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
@@ -323,7 +313,7 @@ void frmFtV::SelectWord(int k) {
   curWord_ = Label1[k - 1]->Caption();
   DrawWordPicture();
   const std::string sound = curWord_ + ".wav";
-  if (!curWord_.empty() && IsPlainName(sound) && FileExists(SoundPath + sound))
+  if (!curWord_.empty() && NameStaysInFolder(sound) && FileExists(SoundPath + sound))
     PlaySound(SoundPath + sound);
   ShowIfRecorded(picSpk, Recording('H'));
   ShowIfRecorded(picEng, Recording('E'));
@@ -333,7 +323,7 @@ void frmFtV::SelectWord(int k) {
 void frmFtV::DrawWordPicture() {
   picWord.Cls();
   const std::string& entry = pageEntries_[curTile_ - 1];
-  if (curWord_.empty() || !IsPlainName(entry) || !FileExists(WordPath + entry)) return;
+  if (curWord_.empty() || !NameStaysInFolder(entry) || !FileExists(WordPath + entry)) return;
   picWord.PaintPicture(tk::LoadPicture(WordPath + entry), 10, 10, picWord.Width() - 20,
                        picWord.Height() - 20);
 }
@@ -388,7 +378,7 @@ void frmFtV::PrevItem() {
 
 std::string frmFtV::Recording(char language) const {
   const std::string name = language + curWord_ + ".wav";
-  if (curWord_.empty() || !IsPlainName(name)) return std::string();
+  if (curWord_.empty() || !NameStaysInFolder(name)) return std::string();
   return CommentPath + name;
 }
 
