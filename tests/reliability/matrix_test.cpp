@@ -149,7 +149,11 @@ std::vector<std::string> RunMatrix(const std::vector<Case>& cases, int parallel)
   return failures;
 }
 
+// At most this many walks at once, or ZORVIK_MATRIX_JOBS.
 int Parallel(int most) {
+  bool ok = false;
+  const int asked = qEnvironmentVariableIntValue("ZORVIK_MATRIX_JOBS", &ok);
+  if (ok && asked > 0) return asked;
   return std::max(1, std::min(most, QThread::idealThreadCount()));
 }
 

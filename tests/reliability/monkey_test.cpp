@@ -20,6 +20,7 @@
 #include "shell/SectionFrame.h"
 #include "shell/menu/frmStart.h"
 #include "toolkit/App.h"
+#include "toolkit/Pump.h"
 
 namespace {
 
@@ -100,11 +101,17 @@ class Monkey : public QObject {
       failure = "a posted event waited more than a second at event " + std::to_string(events);
     }
     if (tk::LoadedForms().empty()) {
-      // The exit option ended the run: start the program again.
-      ++counts["relaunch"];
-      tk::Get<frmStart>().Show();
+      // The run has ended: start the program again, once no handler of the
+      // old run is still on the stack.
+      if (tk::PumpDepth() == 0) {
+        ++counts["relaunch"];
+        tk::Get<frmStart>().Show();
+      }
       return;
     }
+    // QTest runs pending events itself: count that as a wait, so that no
+    // window is destroyed under this driver's feet.
+    tk::PumpScope scope;
     for (int n = 1 + Roll(3); n > 0 && failure.empty(); --n) {
       Note();
       Act();
@@ -124,6 +131,7 @@ class Monkey : public QObject {
       if (s->AutoOn()) ++counts["during auto play"];
       if (seen_.insert(s).second) ++counts[std::string("opened ") + typeid(*s).name()];
     }
+    if (frmBegin* v = tk::Find<frmBegin>(); v && seen_.insert(v).second) ++counts["opened viewer"];
   }
 
   // Topmost first: the active window, sections, the viewer, the menu.
@@ -181,9 +189,15 @@ class Monkey : public QObject {
       return;
     }
     const QPoint local = global - ScreenRect(*under).topLeft();
-    if (what < 650) {
+    if (what < 550) {
       rel::MoveMouse(*under, local);
       ++counts["move"];
+    } else if (what < 750 && !buttonDown_) {
+      rel::MoveMouse(*under, local);
+      rel::Press(*under, local);
+      // The press may have closed the window.
+      if (under->Loaded()) rel::Release(*under, local);
+      ++counts["click"];
     } else if (!buttonDown_) {
       rel::Press(*under, local);
       buttonDown_ = true;
@@ -238,6 +252,8 @@ class Monkey : public QObject {
     std::vector<tk::Form*> closable;
     for (SectionFrame* s : rel::LoadedSections()) closable.push_back(s);
     if (frmBegin* v = tk::Find<frmBegin>()) closable.push_back(v);
+    // The menu has no frame, but a window manager's close key reaches it too.
+    if (frmStart* menu = tk::Find<frmStart>(); menu && Roll(8) == 0) closable.push_back(menu);
     if (closable.empty()) return;
     closable[Roll(static_cast<int>(closable.size()))]->Widget()->close();
     ++counts["wm-close"];
