@@ -103,6 +103,10 @@ class TimedSurface : public tk::Surface {
   // A print sets the pen width as it starts and as it ends: gaps between
   // prints do not count.
   void SetDrawWidth(int pixels) override {
+    if (lastDot_ >= 0) {
+      printWall_ += lastDot_ - firstDot_;
+      printCpu_ += lastCpu_ - firstCpu_;
+    }
     lastDot_ = -1;
     real_.SetDrawWidth(pixels);
   }
@@ -113,8 +117,15 @@ class TimedSurface : public tk::Surface {
   void PSet(float x, float y) override {
     real_.PSet(x, y);
     const double t = pump_.Now(), asked = pump_.Asked();
-    if (lastDot_ >= 0) maxExcess_ = std::max(maxExcess_, (t - lastDot_) - (asked - askedAtDot_));
+    const double cpu = CpuSeconds();
+    if (lastDot_ >= 0) {
+      maxExcess_ = std::max(maxExcess_, (t - lastDot_) - (asked - askedAtDot_));
+    } else {
+      firstDot_ = t;
+      firstCpu_ = cpu;
+    }
     lastDot_ = t;
+    lastCpu_ = cpu;
     askedAtDot_ = asked;
     ++dots_;
   }
@@ -122,13 +133,17 @@ class TimedSurface : public tk::Surface {
     real_.Line(x1, y1, x2, y2, c);
   }
   double MaxExcess() const { return maxExcess_; }
-  void ResetExcess() { maxExcess_ = 0; }
+  // Wall and CPU time from the first to the last dot of each print, summed.
+  double PrintWall() const { return printWall_; }
+  double PrintCpu() const { return printCpu_; }
+  void ResetExcess() { maxExcess_ = printWall_ = printCpu_ = 0; }
   long Dots() const { return dots_; }
 
  private:
   tk::Surface& real_;
   TimingPump& pump_;
   double lastDot_ = -1, askedAtDot_ = 0, maxExcess_ = 0;
+  double firstDot_ = 0, firstCpu_ = 0, lastCpu_ = 0, printWall_ = 0, printCpu_ = 0;
   long dots_ = 0;
 };
 

@@ -31,8 +31,10 @@ void TimeWriter(clsAlpha& w, bench::TimedSurface& timed) {
 
 // nominal: the waits the run asked for (step delays, pauses, Delays) and the
 // timer intervals; script: the same from the glyph scripts' step counts.
+// strokes: CPU against wall time while the pen moves, from the first to the
+// last dot of each print.
 struct Figures {
-  double wall = 0, nominal = 0, script = 0, cpu = 0, excess = 0;
+  double wall = 0, nominal = 0, script = 0, cpu = 0, excess = 0, strokeWall = 0, strokeCpu = 0;
 };
 
 void Report(benchmark::State& state, const Figures& f) {
@@ -42,6 +44,7 @@ void Report(benchmark::State& state, const Figures& f) {
   state.counters["over_nominal_pct"] = 100 * (f.wall / f.nominal - 1);
   state.counters["cpu_pct"] = 100 * f.cpu / f.wall;
   state.counters["max_stall_ms"] = f.excess * 1000;
+  if (f.strokeWall > 0) state.counters["stroke_cpu_pct"] = 100 * f.strokeCpu / f.strokeWall;
 }
 
 // Runs fn and times it.
@@ -81,7 +84,11 @@ struct Abc {
     cap.ResetExcess();
     small.ResetExcess();
   }
-  double Excess() const { return std::max(cap.MaxExcess(), small.MaxExcess()); }
+  void Strokes(Figures& f) const {
+    f.excess = std::max(cap.MaxExcess(), small.MaxExcess());
+    f.strokeWall = cap.PrintWall() + small.PrintWall();
+    f.strokeCpu = cap.PrintCpu() + small.PrintCpu();
+  }
   static double Nominal(char capital) {
     return bench::GlyphNominal(static_cast<unsigned char>(capital), kStep) +
            bench::GlyphNominal(static_cast<unsigned char>(capital - 'A' + 'a'), kStep) +
@@ -98,7 +105,7 @@ void BM_AlphabetLetterB(benchmark::State& state) {
     w.Quick("A");
     Figures f = Timed([&] { w.abc.Label1_Click(1); });
     f.script = Abc::Nominal('B');
-    f.excess = w.Excess();
+    w.Strokes(f);
     Report(state, f);
   }
 }
@@ -121,6 +128,8 @@ void BM_NumbersTwelve(benchmark::State& state) {
     Figures f = Timed([&] { win.Label1_Click(11); });
     f.script = bench::GlyphNominal('1', kStep) + bench::GlyphNominal('2', kStep);
     f.excess = timed.MaxExcess();
+    f.strokeWall = timed.PrintWall();
+    f.strokeCpu = timed.PrintCpu();
     Report(state, f);
   }
   win.picClose_Click();
@@ -148,7 +157,7 @@ void BM_AlphabetAutoPlayFive(benchmark::State& state) {
     w.abc.picAuto_Click();
     f.nominal += kLetters * kAutoInterval;
     for (char c = 'B'; c < 'B' + kLetters; ++c) f.script += kAutoInterval + Abc::Nominal(c);
-    f.excess = w.Excess();
+    w.Strokes(f);
     Report(state, f);
   }
   w.abc.TmrAuto->Tick = tick;

@@ -262,7 +262,11 @@ void Image::SetBorder(bool single) {
 
 class PictureBoxWidget : public MouseWidget {
  public:
-  PictureBoxWidget(QWidget* parent, PictureBox& b) : MouseWidget(parent, b), b_(b) {}
+  PictureBoxWidget(QWidget* parent, PictureBox& b) : MouseWidget(parent, b), b_(b) {
+    // The back colour covers the whole box: the window behind need not be
+    // painted first, which a dot's repaint would otherwise cost every time.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
