@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "toolkit/Form.h"
@@ -181,9 +183,13 @@ Form* ActiveForm() { return g_active; }
 void Adopt(std::unique_ptr<Form> form) { g_owned.push_back(std::move(form)); }
 
 void CollectUnloadedForms() {
+  if (g_unloaded.empty()) return;
   auto dead = std::move(g_unloaded);
   g_unloaded.clear();
   dead.clear();
+  // A closed section leaves megabytes of freed pictures and drawing layers;
+  // give them back rather than keep them for the next section.
+  malloc_trim(0);
 }
 
 void DestroyAllForms() {

@@ -311,13 +311,16 @@ TEST(EmfPlayer, CachesOneRenderingPerSizeWithinItsBudget) {
   tk::emf::ClearRenderCache();
   {
     const auto pic = Load(Red().Rect(0, 0, 100, 100));
-    const QImage a = emftest::RenderPicture(*pic, QSize(300, 200));
+    const QImage a = emftest::RenderPicture(*pic, QSize(120, 100));
     const qint64 once = tk::emf::RenderCacheBytes();
-    EXPECT_GE(once, 300 * 200 * 4);
-    const QImage b = emftest::RenderPicture(*pic, QSize(300, 200));
+    EXPECT_GE(once, 120 * 100 * 4);
+    const QImage b = emftest::RenderPicture(*pic, QSize(120, 100));
     EXPECT_EQ(tk::emf::RenderCacheBytes(), once);
     EXPECT_EQ(a, b);
-    for (int k = 0; k < 60; ++k) emftest::RenderPicture(*pic, QSize(400 + k, 600));
+    // Large sizes are drawn afresh, not kept.
+    emftest::RenderPicture(*pic, QSize(800, 600));
+    EXPECT_EQ(tk::emf::RenderCacheBytes(), once);
+    for (int k = 0; k < 80; ++k) emftest::RenderPicture(*pic, QSize(60 + k, 120));
     EXPECT_LE(tk::emf::RenderCacheBytes(), tk::emf::kRenderCacheBytes);
   }
   EXPECT_EQ(tk::emf::RenderCacheBytes(), 0);  // a picture takes its renderings along

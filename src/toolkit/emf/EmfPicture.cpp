@@ -125,9 +125,11 @@ void EmfPicture::Draw(QPainter& p, const QRectF& target) const {
   if (t.type() > QTransform::TxScale) {
     // Rotated or sheared: the painter transforms a rendering of the target's size.
     const QSize size = Rounded(target.size());
-    if (qint64(size.width()) * size.height() <= kMaxCachedPixels) {
+    if (qint64(size.width()) * size.height() <= kMaxDrawnPixels) {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.drawImage(target, Rendered(size));
+      p.drawImage(target, qint64(size.width()) * size.height() <= kMaxCachedPixels
+                              ? Rendered(size)
+                              : Render(size));
     }
     p.restore();
     return;
@@ -147,7 +149,7 @@ void EmfPicture::Draw(QPainter& p, const QRectF& target) const {
     QRect visible = QRect(at, size);
     if (p.device()) visible &= QRect(0, 0, p.device()->width(), p.device()->height());
     if (p.hasClipping()) visible &= p.clipBoundingRect().toAlignedRect();
-    if (!visible.isEmpty() && qint64(visible.width()) * visible.height() <= 4 * kMaxCachedPixels) {
+    if (!visible.isEmpty() && qint64(visible.width()) * visible.height() <= kMaxDrawnPixels) {
       QImage img = Blank(visible.size());
       if (!img.isNull()) {
         Play(*doc_, img, QRectF(QPointF(at - visible.topLeft()), QSizeF(size)));

@@ -28,10 +28,14 @@ class EmfPicture : public PictureData {
   QSize pixelSize_;
 };
 
-// Renderings larger than this are drawn afresh each time, clipped to what shows.
-constexpr qint64 kMaxCachedPixels = 1280 * 1024;
+// Renderings larger than this are drawn afresh each time, clipped to what
+// shows: the sizes worth keeping are the small ones drawn again and again (the
+// menu's tiles at every hover); the press animation draws each large size once.
+constexpr qint64 kMaxCachedPixels = 128 * 128;
+// A fresh rendering larger than this is not drawn at all.
+constexpr qint64 kMaxDrawnPixels = 4 * 1280 * 1024;
 // All pictures' cached renderings together stay under this.
-constexpr qint64 kRenderCacheBytes = 48 * 1024 * 1024;
+constexpr qint64 kRenderCacheBytes = 2 * 1024 * 1024;
 
 void ClearRenderCache();
 qint64 RenderCacheBytes();
