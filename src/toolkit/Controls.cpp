@@ -29,18 +29,24 @@ class MouseWidget : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* e) override {
     pressed_ = true;
-    Send(c_.MouseDown, e);
+    if (Live()) Send(c_.MouseDown, e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const bool wasPressed = pressed_;
     pressed_ = false;
+    // A button held while its window closed is let go on a window that has
+    // released what the handlers use.
+    if (!Live()) return;
     const bool inside = rect().contains(e->position().toPoint());
     Send(c_.MouseUp, e);
     if (wasPressed && inside && e->button() == Qt::LeftButton && c_.Click) c_.Click();
   }
-  void mouseMoveEvent(QMouseEvent* e) override { Send(c_.MouseMove, e); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (Live()) Send(c_.MouseMove, e);
+  }
 
  private:
+  bool Live() const { return c_.OwnerForm().Loaded(); }
   void Send(const MouseHandler& h, QMouseEvent* e) {
     if (!h) return;
     const QPointF p = e->position();
@@ -333,7 +339,7 @@ CheckBox::CheckBox(Container& c) : Control(c), box_(new QCheckBox(c.ContainerWid
   // A user's click toggles the value; the program's SetValue goes the same way.
   QObject::connect(box_, &QCheckBox::clicked, [this](bool checked) {
     value_ = checked ? 1 : 0;
-    if (Click) {
+    if (Click && OwnerForm().Loaded()) {
       auto copy = Click;
       copy();
     }

@@ -73,6 +73,7 @@ class FormWidget : public QWidget {
     return QWidget::event(e);
   }
   void mousePressEvent(QMouseEvent* e) override {
+    if (!f_.loaded_) return;
     // Without a window manager a click is what makes a window active.
     if (!f_.IsActive() && !internal::HasVisibleOwnedForm(&f_)) internal::Activate(&f_);
     pressed_ = true;
@@ -83,6 +84,8 @@ class FormWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     const bool wasPressed = pressed_;
     pressed_ = false;
+    // Held while the window closed: an unloaded window handles nothing.
+    if (!f_.loaded_) return;
     const QPointF p = e->position();
     f_.Form_MouseUp(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
                     ToTwips(p.y()));
@@ -90,6 +93,7 @@ class FormWidget : public QWidget {
       f_.Form_Click();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
+    if (!f_.loaded_) return;
     const QPointF p = e->position();
     f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
                       ToTwips(p.y()));

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <random>
 #include <set>
@@ -50,7 +52,6 @@ class Monkey : public QObject {
 
   // The child lets go of the mouse button at last.
   void LetGo() {
-    if (!buttonDown_) return;
     const auto stack = Stack();
     if (!stack.empty()) rel::Release(*stack[0], QPoint(1, 1));
     buttonDown_ = false;
@@ -105,6 +106,7 @@ class Monkey : public QObject {
       // old run is still on the stack.
       if (tk::PumpDepth() == 0) {
         ++counts["relaunch"];
+        Log("relaunch");
         tk::Get<frmStart>().Show();
       }
       return;
@@ -129,7 +131,12 @@ class Monkey : public QObject {
     for (SectionFrame* s : rel::LoadedSections()) {
       if (s->Busy()) ++counts["during presentation"];
       if (s->AutoOn()) ++counts["during auto play"];
-      if (seen_.insert(s).second) ++counts[std::string("opened ") + typeid(*s).name()];
+      if (seen_.insert(s).second) {
+        ++counts[std::string("opened ") + typeid(*s).name()];
+        Log(std::string("opened, owner ") +
+                (s->Owner() == tk::Find<frmStart>() ? "the menu" : "another menu"),
+            s);
+      }
     }
     if (frmBegin* v = tk::Find<frmBegin>(); v && seen_.insert(v).second) ++counts["opened viewer"];
   }
@@ -195,17 +202,20 @@ class Monkey : public QObject {
     } else if (what < 750 && !buttonDown_) {
       rel::MoveMouse(*under, local);
       rel::Press(*under, local);
-      // The press may have closed the window.
-      if (under->Loaded()) rel::Release(*under, local);
+      // Let go even if the press closed the window: a hand always does.
+      rel::Release(*under, local);
       ++counts["click"];
+      Log("click", under);
     } else if (!buttonDown_) {
       rel::Press(*under, local);
       buttonDown_ = true;
       ++counts["press"];
+      Log("press", under);
     } else {
       rel::Release(*under, local);
       buttonDown_ = false;
       ++counts["release"];
+      Log("release", under);
     }
   }
 
@@ -245,6 +255,7 @@ class Monkey : public QObject {
         QTest::keyClick(w->windowHandle(), k, m);
     }
     ++counts["key"];
+    Log("key " + std::to_string(key), &f);
   }
 
   // The window manager's close button, in the middle of whatever runs.
@@ -255,7 +266,9 @@ class Monkey : public QObject {
     // The menu has no frame, but a window manager's close key reaches it too.
     if (frmStart* menu = tk::Find<frmStart>(); menu && Roll(8) == 0) closable.push_back(menu);
     if (closable.empty()) return;
-    closable[Roll(static_cast<int>(closable.size()))]->Widget()->close();
+    tk::Form* f = closable[Roll(static_cast<int>(closable.size()))];
+    Log("window manager close", f);
+    f->Widget()->close();
     ++counts["wm-close"];
   }
 
@@ -280,6 +293,19 @@ class Monkey : public QObject {
   double probeAt_ = 0;
   bool buttonDown_ = false;
   std::set<const void*> seen_;
+
+ public:
+  // The last steps, for the report of a failure.
+  std::deque<std::string> recent;
+
+ private:
+  void Log(const std::string& what, const tk::Form* f = nullptr) {
+    std::string line =
+        std::to_string(events) + " depth " + std::to_string(tk::PumpDepth()) + ": " + what;
+    if (f) line += std::string(" in ") + typeid(*f).name();
+    recent.push_back(line);
+    if (recent.size() > 60) recent.pop_front();
+  }
 };
 
 void WaitFor(const std::function<bool()>& ready, int ms) {
@@ -307,6 +333,8 @@ TEST(Monkey, RandomInputInEveryWindowLeavesAWorkingMenu) {
               monkey.events, wall.elapsed() / 1000.0, monkey.worstLatency, sound.played);
   for (const auto& [what, n] : monkey.counts) std::printf("  %s %d\n", what.c_str(), n);
   EXPECT_EQ(monkey.failure, "");
+  if (!monkey.failure.empty())
+    for (const std::string& line : monkey.recent) std::printf("  %s\n", line.c_str());
   EXPECT_GE(monkey.events, target);
   EXPECT_EQ(monkey.lateProbes, 0) << "worst " << monkey.worstLatency << " s";
   EXPECT_EQ(sound.outside, std::vector<std::string>{});
@@ -326,7 +354,11 @@ TEST(Monkey, RandomInputInEveryWindowLeavesAWorkingMenu) {
   const auto& r = menu.OptionRect[4];
   const QPoint colours(static_cast<int>((r.Left + r.Width / 2) / 15),
                        static_cast<int>((r.Top + r.Height / 2) / 15));
+  // Through another point first: a move to where the pointer already is
+  // is no move.
+  rel::MoveMouse(menu, colours / 2);
   rel::MoveMouse(menu, colours);
+  ASSERT_EQ(menu.HoverIndex, 4) << "buttons held " << QGuiApplication::mouseButtons();
   rel::Press(menu, colours);
   rel::Release(menu, colours);
   frmClr* clr = tk::Find<frmClr>();
