@@ -16,8 +16,12 @@ namespace {
 
 int g_depth = 0;
 
-// Below this much time left, a wait sleeps instead of arming a timer.
-constexpr double kFinalStretch = 0.0015;
+// Below this much time left, a wait handles what is pending and then sleeps
+// precisely to its deadline instead of arming a timer. It covers the pen's
+// 5 ms steps: one wake-up a step instead of two (each costs a context switch),
+// and the sum of the steps stays on time. Input arriving meanwhile waits at
+// most this long, which no one sees.
+constexpr double kFinalStretch = 0.0055;
 
 class QtPump : public Pump {
  public:
@@ -39,9 +43,6 @@ class QtPump : public Pump {
     const double remaining = deadline - Now();
     if (remaining <= kFinalStretch) {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
-      // The last fraction of a millisecond is slept precisely rather than
-      // rounded up to a whole-millisecond timer: waits of 5 ms then keep their
-      // sum on time. Events arriving meanwhile run at the next pass.
       const double rest = deadline - Now();
       if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
       return;
