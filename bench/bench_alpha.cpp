@@ -2,12 +2,12 @@
 // canvas, and how closely an animated glyph keeps to its nominal duration on
 // the real event pump, and at what CPU cost.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <chrono>
 #include <string>
 
+#include "BenchApp.h"
 #include "alpha/Glyphs.h"
 #include "alpha/clsAlpha.h"
 #include "toolkit/App.h"
@@ -41,22 +41,6 @@ void BM_Glyph(benchmark::State& state, std::string text) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// (n + 1) step delays per stroke and ten per pause.
-double NominalSeconds(char32_t c, double stepDelay) {
-  double delays = 0;
-  for (const alpha::GlyphItem& item : *alpha::FindScript(c))
-    delays += item.kind == alpha::GlyphItem::kPause ? 10
-              : item.kind == alpha::GlyphItem::kDot ? 0
-                                                    : item.n + 1;
-  return delays * stepDelay;
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 void BM_Animated(benchmark::State& state, char c) {
   tk::Canvas canvas(400, 400);
   clsAlpha writer;
@@ -65,12 +49,12 @@ void BM_Animated(benchmark::State& state, char c) {
   for (auto _ : state) {
     writer.SetALeft(600);
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = ProcessCpuSeconds();
+    const double c0 = bench::CpuSeconds();
     writer.PrintAlphaX(std::string(1, c));
-    cpu += ProcessCpuSeconds() - c0;
+    cpu += bench::CpuSeconds() - c0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  const double nominal = NominalSeconds(static_cast<unsigned char>(c), 0.005);
+  const double nominal = bench::GlyphNominal(static_cast<unsigned char>(c), 0.005);
   const double n = static_cast<double>(state.iterations());
   state.counters["nominal_ms"] = nominal * 1000;
   state.counters["wall_ms"] = wall / n * 1000;
@@ -82,9 +66,7 @@ void BM_Animated(benchmark::State& state, char c) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  tk::PrepareEnvironment();
-  QApplication app(argc, argv);
-  tk::InitApplication();
+  bench::App app(argc, argv);
 
   std::string all;
   for (const alpha::Glyph& g : alpha::Glyphs()) {

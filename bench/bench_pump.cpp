@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <ctime>
 
+#include "BenchApp.h"
 #include "shell/modStd.h"
 #include "toolkit/App.h"
 #include "toolkit/Form.h"
@@ -12,15 +12,13 @@
 
 namespace {
 
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
 // One second of 5 ms waits, as a letter's strokes make them.
 void BM_PumpWaits(benchmark::State& state) {
   tk::Pump& pump = tk::CurrentPump();
   for (auto _ : state) {
-    const double wall0 = pump.Now(), cpu0 = CpuSeconds();
+    const double wall0 = pump.Now(), cpu0 = bench::CpuSeconds();
     for (int i = 0; i < 200; ++i) Delay(0.005f);
-    const double wall = pump.Now() - wall0, cpu = CpuSeconds() - cpu0;
+    const double wall = pump.Now() - wall0, cpu = bench::CpuSeconds() - cpu0;
     state.counters["wall_s"] = wall;
     state.counters["cpu_pct_of_core"] = 100.0 * cpu / wall;
     state.counters["over_nominal_pct"] = 100.0 * (wall - 1.0);
@@ -54,9 +52,7 @@ BENCHMARK(BM_ZoomOpen)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  tk::PrepareEnvironment();
-  QApplication app(argc, argv);
-  tk::InitApplication();
+  bench::App app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   tk::DestroyAllForms();
