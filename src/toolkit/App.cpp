@@ -1,13 +1,13 @@
 #include "toolkit/App.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "toolkit/Form.h"
@@ -45,26 +45,45 @@ int KeyCodeOf(const QKeyEvent* e) {
     return (e->modifiers() & Qt::KeypadModifier) ? kKeyNumpad0 + (k - Qt::Key_0) : k;
   if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
   switch (k) {
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Escape:
+      return kKeyEscape;
+    case Qt::Key_Left:
+      return kKeyLeft;
+    case Qt::Key_Up:
+      return kKeyUp;
+    case Qt::Key_Right:
+      return kKeyRight;
+    case Qt::Key_Down:
+      return kKeyDown;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyReturn;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_Backspace: return kKeyBack;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
+    case Qt::Key_Enter:
+      return kKeyReturn;
+    case Qt::Key_Space:
+      return kKeySpace;
+    case Qt::Key_Backspace:
+      return kKeyBack;
+    case Qt::Key_Tab:
+      return 9;
+    case Qt::Key_Shift:
+      return 16;
+    case Qt::Key_Control:
+      return 17;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return 0;
   }
 }
 
@@ -171,16 +190,23 @@ void Unloaded(Form* f) {
     }
   }
   QueueSweep();
-  if (g_loaded.empty() && g_onAllUnloaded) QTimer::singleShot(0, [] {
+  if (g_loaded.empty() && g_onAllUnloaded)
+    QTimer::singleShot(0, [] {
       if (g_loaded.empty() && g_onAllUnloaded) g_onAllUnloaded();
     });
 }
 
 }  // namespace internal
 
-std::vector<Form*> LoadedForms() { return g_loaded; }
-Form* ActiveForm() { return g_active; }
-void Adopt(std::unique_ptr<Form> form) { g_owned.push_back(std::move(form)); }
+std::vector<Form*> LoadedForms() {
+  return g_loaded;
+}
+Form* ActiveForm() {
+  return g_active;
+}
+void Adopt(std::unique_ptr<Form> form) {
+  g_owned.push_back(std::move(form));
+}
 
 void CollectUnloadedForms() {
   if (g_unloaded.empty()) return;
@@ -201,7 +227,9 @@ void DestroyAllForms() {
   all.clear();
 }
 
-void SetOnAllUnloaded(std::function<void()> fn) { g_onAllUnloaded = std::move(fn); }
+void SetOnAllUnloaded(std::function<void()> fn) {
+  g_onAllUnloaded = std::move(fn);
+}
 
 void PrepareEnvironment() {
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -209,6 +237,10 @@ void PrepareEnvironment() {
   qunsetenv("QT_SCALE_FACTOR");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  // Most repaints are a board's few new dots. Sending those pixels is cheaper
+  // than a shared-memory image, after which every repaint waits for the
+  // display server to answer.
+  if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
 void InitApplication() {

@@ -4,21 +4,95 @@
 #include <QPainter>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace tk {
 
 namespace {
-QColor Q(Color c) { return QColor(c.r, c.g, c.b); }
+QColor Q(Color c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+// The pen puts a round dot down every few milliseconds. Each dot of one
+// colour and width is drawn once at each of 4 x 4 places within a pixel and
+// kept; blending the kept dot costs a fraction of drawing it afresh.
+constexpr int kDotPhases = 4;
+constexpr int kMaxDotSpriteWidth = 32;
+constexpr size_t kDotSprites = 128;
+
+struct DotSprite {
+  quint64 key = 0;
+  QImage image;
+  int pad = 0;  // from the sprite's top left to the pixel holding the centre
+};
+
+const DotSprite& Dot(QRgb rgb, int width, int phaseX, int phaseY) {
+  // Drawing happens on the GUI thread only.
+  static std::vector<DotSprite> kept;
+  static size_t next = 0;
+  const quint64 key = (quint64{rgb & 0xffffffu} << 24) | (quint64(width) << 8) |
+                      quint64(phaseX << 4) | quint64(phaseY);
+  for (const DotSprite& d : kept)
+    if (d.key == key) return d;
+  DotSprite d;
+  d.key = key;
+  const double r = width / 2.0;
+  d.pad = static_cast<int>(std::ceil(r)) + 1;
+  d.image = QImage(2 * d.pad + 2, 2 * d.pad + 2, QImage::Format_ARGB32_Premultiplied);
+  d.image.fill(Qt::transparent);
+  {
+    QPainter p(&d.image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(rgb));
+    p.drawEllipse(QPointF(d.pad + double(phaseX) / kDotPhases, d.pad + double(phaseY) / kDotPhases),
+                  r, r);
+  }
+  if (kept.size() < kDotSprites) {
+    kept.push_back(std::move(d));
+    return kept.back();
+  }
+  DotSprite& slot = kept[next];
+  next = (next + 1) % kDotSprites;
+  slot = std::move(d);
+  return slot;
+}
+
+// x * a / 255 on each of a premultiplied pixel's four channels.
+inline quint32 ByteMul(quint32 x, quint32 a) {
+  quint32 t = (x & 0xff00ffu) * a;
+  t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+  x = ((x >> 8) & 0xff00ffu) * a;
+  x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+  return x | t;
+}
+
+// Source over, both premultiplied ARGB32.
+void BlendOver(QImage& dst, const QImage& src, QPoint at) {
+  const QRect area = QRect(at, src.size()) & dst.rect();
+  if (area.isEmpty()) return;
+  uchar* bits = dst.bits();
+  const qsizetype stride = dst.bytesPerLine();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    auto* d = reinterpret_cast<quint32*>(bits + y * stride);
+    const auto* s = reinterpret_cast<const quint32*>(src.constScanLine(y - at.y()));
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const quint32 p = s[x - at.x()], a = p >> 24;
+      if (a == 255)
+        d[x] = p;
+      else if (a != 0)
+        d[x] = p + ByteMul(d[x], 255 - a);
+    }
+  }
+}
 }  // namespace
 
 QString FontFamily(const std::string& name) {
   // The windows name the fonts of their design; these are the free families
   // with the same metrics or the same feel.
   static const std::map<std::string, QString> families = {
-      {"Verdana", "DejaVu Sans"},
-      {"Arial", "Liberation Sans"},
-      {"MS Sans Serif", "Liberation Sans"},
-      {"Times New Roman", "Liberation Serif"},
+      {"Verdana", "DejaVu Sans"},           {"Arial", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"},
   };
   auto it = families.find(name);
@@ -39,8 +113,12 @@ Canvas::Canvas(int widthPx, int heightPx)
   layer_.fill(Qt::transparent);
 }
 
-float Canvas::ScaleWidth() const { return static_cast<float>(ToTwips(layer_.width())); }
-float Canvas::ScaleHeight() const { return static_cast<float>(ToTwips(layer_.height())); }
+float Canvas::ScaleWidth() const {
+  return static_cast<float>(ToTwips(layer_.width()));
+}
+float Canvas::ScaleHeight() const {
+  return static_cast<float>(ToTwips(layer_.height()));
+}
 
 void Canvas::ResizeLayer(int widthPx, int heightPx) {
   widthPx = std::max(1, widthPx);
@@ -56,7 +134,9 @@ void Canvas::ResizeLayer(int widthPx, int heightPx) {
   LayerChanged(layer_.rect());
 }
 
-void Canvas::Begin(QPainter& p) const { p.setRenderHint(QPainter::Antialiasing, false); }
+void Canvas::Begin(QPainter& p) const {
+  p.setRenderHint(QPainter::Antialiasing, false);
+}
 
 void Canvas::Cls() {
   layer_.fill(Qt::transparent);
@@ -68,23 +148,37 @@ void Canvas::PSet(float x, float y) {
   curX_ = x;
   curY_ = y;
   const double px = ToPixels(x), py = ToPixels(y);
-  QPainter p(&layer_);
-  QRect changed;
+  const double reach = drawWidth_ / 2.0 + 2;
+  // Also false for NaN; keeps the integer conversions below in range.
+  if (!(px > -reach && py > -reach && px < layer_.width() + reach && py < layer_.height() + reach))
+    return;
   if (drawWidth_ <= 1) {
     const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
     if (ix < 0 || iy < 0 || ix >= layer_.width() || iy >= layer_.height()) return;
     layer_.setPixel(ix, iy, Q(fore_).rgba());
-    changed = QRect(ix, iy, 1, 1);
-  } else {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Q(fore_));
-    const double r = drawWidth_ / 2.0;
-    p.drawEllipse(QPointF(px, py), r, r);
-    changed = QRect(static_cast<int>(px - r) - 1, static_cast<int>(py - r) - 1, drawWidth_ + 3,
-                    drawWidth_ + 3);
+    LayerChanged(QRect(ix, iy, 1, 1));
+    return;
   }
-  LayerChanged(changed);
+  if (drawWidth_ <= kMaxDotSpriteWidth) {
+    const double qx = std::floor(px * kDotPhases + 0.5), qy = std::floor(py * kDotPhases + 0.5);
+    const int ix = static_cast<int>(std::floor(qx / kDotPhases));
+    const int iy = static_cast<int>(std::floor(qy / kDotPhases));
+    const DotSprite& dot =
+        Dot(qRgb(fore_.r, fore_.g, fore_.b), drawWidth_, static_cast<int>(qx) - ix * kDotPhases,
+            static_cast<int>(qy) - iy * kDotPhases);
+    const QPoint at(ix - dot.pad, iy - dot.pad);
+    BlendOver(layer_, dot.image, at);
+    LayerChanged(QRect(at, dot.image.size()));
+    return;
+  }
+  QPainter p(&layer_);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Q(fore_));
+  const double r = drawWidth_ / 2.0;
+  p.drawEllipse(QPointF(px, py), r, r);
+  LayerChanged(QRect(static_cast<int>(px - r) - 1, static_cast<int>(py - r) - 1, drawWidth_ + 3,
+                     drawWidth_ + 3));
 }
 
 void Canvas::Line(float x1, float y1, float x2, float y2, Color c) {
@@ -145,9 +239,15 @@ void Canvas::Circle(double x, double y, double r, Color c) {
 void Canvas::SetFont(const std::string& name, double points, bool bold) {
   font_ = MakeFont(name, points, bold);
 }
-void Canvas::SetFontName(const std::string& name) { font_.setFamily(FontFamily(name)); }
-void Canvas::SetFontSize(double points) { font_.setPointSizeF(points > 0 ? points : 1); }
-void Canvas::SetFontBold(bool bold) { font_.setBold(bold); }
+void Canvas::SetFontName(const std::string& name) {
+  font_.setFamily(FontFamily(name));
+}
+void Canvas::SetFontSize(double points) {
+  font_.setPointSizeF(points > 0 ? points : 1);
+}
+void Canvas::SetFontBold(bool bold) {
+  font_.setBold(bold);
+}
 
 double Canvas::TextWidth(const std::string& text) const {
   return ToTwips(QFontMetricsF(font_).horizontalAdvance(QString::fromStdString(text)));

@@ -1,13 +1,17 @@
+#include "toolkit/Form.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPainter>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "support/FakePump.h"
 #include "toolkit/App.h"
 #include "toolkit/Controls.h"
-#include "toolkit/Form.h"
 #include "toolkit/Pump.h"
 
 namespace {
@@ -99,6 +103,58 @@ TEST(Canvas, DotOfWidthEightIsRoundAndFilled) {
   EXPECT_EQ(qAlpha(c.Image().pixel(50, 50)), 0);
 }
 
+// The pen's kept dots must land where, and look as, a dot drawn afresh would,
+// over what is already drawn, whatever colour and width come in turn.
+TEST(Canvas, KeptDotsMatchDotsDrawnAfresh) {
+  struct Case {
+    int width;
+    QRgb colour;
+    double xPx, yPx;  // on quarter pixels, where kept dots sit exactly
+  };
+  const Case cases[] = {{8, qRgb(255, 0, 0), 50, 50},       {8, qRgb(0, 0, 255), 20.25, 31.75},
+                        {2, qRgb(255, 255, 0), 30.5, 40.5}, {2, qRgb(255, 255, 0), 0.5, 99.5},
+                        {3, qRgb(10, 200, 30), 70.75, 12},  {32, qRgb(255, 0, 255), 60.5, 40.25},
+                        {8, qRgb(255, 0, 0), 99.75, 3.5}};
+  for (const Case& k : cases) {
+    tk::Canvas c(100, 100);
+    c.LineBox(0, 0, 750, 1500, tk::RGB(0, 0, 64), true);  // the left half drawn on
+    QImage want = c.Image().copy();
+    c.SetForeColor(tk::RGB(qRed(k.colour), qGreen(k.colour), qBlue(k.colour)));
+    c.SetDrawWidth(k.width);
+    c.PSet(static_cast<float>(k.xPx * 15), static_cast<float>(k.yPx * 15));
+    {
+      QPainter p(&want);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(k.colour));
+      p.drawEllipse(QPointF(k.xPx, k.yPx), k.width / 2.0, k.width / 2.0);
+    }
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const QRgb a = c.Image().pixel(x, y), b = want.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+      }
+    // Tiny dots rasterise a little differently at different places; a dot a
+    // quarter pixel off, or blended wrongly, differs by far more.
+    EXPECT_LE(worst, 16) << "width " << k.width << " at " << k.xPx << ", " << k.yPx;
+  }
+}
+
+TEST(Canvas, DotsFarOutsideOrNotANumberDrawNothing) {
+  tk::Canvas c(20, 20);
+  c.SetDrawWidth(8);
+  for (float v : {3e38f, -3e38f, std::nanf(""), 1e9f}) {
+    c.PSet(v, 150);
+    c.PSet(150, v);
+  }
+  c.SetDrawWidth(1);
+  c.PSet(3e38f, 3e38f);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(qAlpha(c.Image().pixel(x, y)), 0);
+}
+
 TEST(Canvas, PrintMovesTheCurrentPosition) {
   tk::Canvas c(400, 200);
   c.SetFont("Verdana", 16, false);
@@ -117,7 +173,8 @@ TEST(Fonts, DesignNamesMapToInstalledFamilies) {
   struct Case {
     const char* name;
     const char* family;
-  } cases[] = {{"Verdana", "DejaVu Sans"}, {"Arial", "Liberation Sans"},
+  } cases[] = {{"Verdana", "DejaVu Sans"},
+               {"Arial", "Liberation Sans"},
                {"MS Sans Serif", "Liberation Sans"}};
   for (auto& c : cases) {
     QFontInfo info(tk::MakeFont(c.name, 12, false));
