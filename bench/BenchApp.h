@@ -2,7 +2,7 @@
 // display (run them under Xvfb), a pump and a surface that time every wait and
 // every dot, the process's CPU time and resident memory.
 #pragma once
-#include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -28,10 +28,11 @@ struct App {
   QApplication qt;
 };
 
+// The whole process's CPU time, all threads; read at every dot, so the light call.
 inline double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 // A field of /proc/self/status in megabytes (VmRSS, VmHWM).

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "BenchApp.h"
 #include "sections/abc/frmAbc.h"
@@ -29,17 +30,21 @@ void TimeWriter(clsAlpha& w, bench::TimedSurface& timed) {
   w.SetWidth(width);
 }
 
-// nominal: the waits the run asked for (step delays, pauses, Delays) and the
-// timer intervals; script: the same from the glyph scripts' step counts.
+// nominal: the step delays and pauses the writers waited, the presentation's
+// Delays and the timer intervals; asked: every wait as the pump was asked for
+// it (a pen step that counts on from where the last was due asks for less
+// than its delay); script: the nominal from the glyph scripts' step counts.
 // strokes: CPU against wall time while the pen moves, from the first to the
 // last dot of each print.
 struct Figures {
-  double wall = 0, nominal = 0, script = 0, cpu = 0, excess = 0, strokeWall = 0, strokeCpu = 0;
+  double wall = 0, nominal = 0, asked = 0, script = 0, cpu = 0, excess = 0, strokeWall = 0,
+         strokeCpu = 0;
 };
 
 void Report(benchmark::State& state, const Figures& f) {
   state.counters["wall_ms"] = f.wall * 1000;
   state.counters["nominal_ms"] = f.nominal * 1000;
+  state.counters["asked_ms"] = f.asked * 1000;
   state.counters["script_ms"] = f.script * 1000;
   state.counters["over_nominal_pct"] = 100 * (f.wall / f.nominal - 1);
   state.counters["cpu_pct"] = 100 * f.cpu / f.wall;
@@ -47,15 +52,22 @@ void Report(benchmark::State& state, const Figures& f) {
   if (f.strokeWall > 0) state.counters["stroke_cpu_pct"] = 100 * f.strokeCpu / f.strokeWall;
 }
 
-// Runs fn and times it.
+// Runs fn and times it; the nominal is what the writers paced plus the
+// Delays and intervals given.
 template <class Fn>
-Figures Timed(Fn fn) {
+Figures Timed(const std::vector<const clsAlpha*>& writers, double delays, Fn fn) {
+  auto paced = [&] {
+    double sum = 0;
+    for (const clsAlpha* w : writers) sum += w->PacedSeconds();
+    return sum;
+  };
   Figures f;
-  const double t0 = g_pump->Now(), c0 = bench::CpuSeconds(), a0 = g_pump->Asked();
+  const double t0 = g_pump->Now(), c0 = bench::CpuSeconds(), a0 = g_pump->Asked(), p0 = paced();
   fn();
   f.wall = g_pump->Now() - t0;
   f.cpu = bench::CpuSeconds() - c0;
-  f.nominal = g_pump->Asked() - a0;
+  f.asked = g_pump->Asked() - a0;
+  f.nominal = paced() - p0 + delays;
   return f;
 }
 
@@ -84,6 +96,9 @@ struct Abc {
     cap.ResetExcess();
     small.ResetExcess();
   }
+  std::vector<const clsAlpha*> Writers() const {
+    return {abc.CapWriter.get(), abc.SmallWriter.get()};
+  }
   void Strokes(Figures& f) const {
     f.excess = std::max(cap.MaxExcess(), small.MaxExcess());
     f.strokeWall = cap.PrintWall() + small.PrintWall();
@@ -103,7 +118,7 @@ void BM_AlphabetLetterB(benchmark::State& state) {
   Abc w;
   for (auto _ : state) {
     w.Quick("A");
-    Figures f = Timed([&] { w.abc.Label1_Click(1); });
+    Figures f = Timed(w.Writers(), kPresentDelay, [&] { w.abc.Label1_Click(1); });
     f.script = Abc::Nominal('B');
     w.Strokes(f);
     Report(state, f);
@@ -125,7 +140,7 @@ void BM_NumbersTwelve(benchmark::State& state) {
     digits.SetSpeed(5);
     bench::RunMainLoop(0.2);
     timed.ResetExcess();
-    Figures f = Timed([&] { win.Label1_Click(11); });
+    Figures f = Timed({&digits}, 0, [&] { win.Label1_Click(11); });
     f.script = bench::GlyphNominal('1', kStep) + bench::GlyphNominal('2', kStep);
     f.excess = timed.MaxExcess();
     f.strokeWall = timed.PrintWall();
@@ -150,12 +165,11 @@ void BM_AlphabetAutoPlayFive(benchmark::State& state) {
   for (auto _ : state) {
     w.Quick("A");
     ticks = 0;
-    Figures f = Timed([&] {
+    Figures f = Timed(w.Writers(), kLetters * (kAutoInterval + kPresentDelay), [&] {
       w.abc.picAuto_Click();
       loop.exec();
     });
     w.abc.picAuto_Click();
-    f.nominal += kLetters * kAutoInterval;
     for (char c = 'B'; c < 'B' + kLetters; ++c) f.script += kAutoInterval + Abc::Nominal(c);
     w.Strokes(f);
     Report(state, f);

@@ -60,6 +60,9 @@ class clsAlpha {
   void CancelDraw() { cancelRequested_ = true; }
   // Finishes the running print at once, without further waits.
   void ForceStop() { stopRequested_ = true; }
+  // The sum of the step delays and pauses this writer has waited, in seconds:
+  // the pace its prints should take, whatever drawing costs.
+  double PacedSeconds() const { return paced_; }
 
   // A font-like size: the box gets 0.9 of it in height and 25/60 of that in width.
   float Size() const { return size_; }
@@ -117,4 +120,7 @@ class clsAlpha {
   bool printing_ = false;
   bool stopRequested_ = false;
   bool cancelRequested_ = false;
+  // Where the last stroke wait ended on the schedule (pump clock, seconds).
+  double lastWaitEnd_ = -1e9;
+  double paced_ = 0;
 };
