@@ -1,10 +1,11 @@
 #include "toolkit/Picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <QBuffer>
+#include <mutex>
 
 namespace tk {
 
@@ -38,7 +39,9 @@ constexpr int kMaxPixels = 4096 * 4096;
 
 }  // namespace
 
-QSize Picture::PixelSize() const { return d_ ? d_->PixelSize() : QSize(); }
+QSize Picture::PixelSize() const {
+  return d_ ? d_->PixelSize() : QSize();
+}
 
 void Picture::Draw(QPainter& p, const QRectF& target) const {
   if (d_ && target.width() > 0 && target.height() > 0) d_->Draw(p, target);
@@ -46,15 +49,13 @@ void Picture::Draw(QPainter& p, const QRectF& target) const {
 
 Picture PictureFromImage(const QImage& image) {
   if (image.isNull()) return Picture();
-  return Picture(std::make_shared<RasterPicture>(
-      image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                    : QImage::Format_RGB32)));
+  return Picture(std::make_shared<RasterPicture>(image.convertToFormat(
+      image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)));
 }
 
-Picture LoadPicture(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes) return Picture();
-  const QByteArray bytes = f.readAll();
+namespace {
+
+Picture DecodePicture(const QByteArray& bytes) {
   if (LooksLikeEmf(bytes)) return Picture(LoadEmfPicture(bytes));
   QBuffer buf;
   buf.setData(bytes);
@@ -63,8 +64,33 @@ Picture LoadPicture(const std::string& path) {
   const QSize size = reader.size();
   if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
     return Picture();
-  QImage img = reader.read();
-  return PictureFromImage(img);
+  return PictureFromImage(reader.read());
+}
+
+}  // namespace
+
+Picture LoadPicture(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes) return Picture();
+  const QByteArray bytes = f.readAll();
+  // A window often shows the picture it has just loaded again (a word's icon,
+  // then the same word large): the same file's bytes give the same picture.
+  struct Kept {
+    std::mutex lock;
+    QByteArray bytes;
+    Picture picture;
+  };
+  // Never destroyed: at exit the picture's caches may already be gone.
+  static Kept* kept = new Kept;
+  {
+    std::lock_guard<std::mutex> lock(kept->lock);
+    if (!kept->bytes.isEmpty() && bytes == kept->bytes) return kept->picture;
+  }
+  Picture pic = DecodePicture(bytes);
+  std::lock_guard<std::mutex> lock(kept->lock);
+  kept->bytes = bytes;
+  kept->picture = pic;
+  return pic;
 }
 
 }  // namespace tk

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include "support/FakePump.h"
 #include "toolkit/App.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Pump.h"
 
 namespace {
@@ -208,3 +211,26 @@ TEST(Pump, DelayZeroRunsNoEvents) {
 }
 
 }  // namespace
+
+// The last picture loaded is kept for the same bytes only: a file written
+// anew under the same name loads as it is now.
+TEST(Pictures, KeptOnlyWhileTheFileIsTheSame) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pic.png");
+  auto write = [&](QColor c) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(c);
+    ASSERT_TRUE(img.save(path));
+  };
+  auto colour = [&] {
+    const tk::Picture p = tk::LoadPicture(path.toStdString());
+    return p.Data() && p.Data()->Image() ? QColor(p.Data()->Image()->pixel(1, 1)) : QColor();
+  };
+  write(Qt::red);
+  EXPECT_EQ(colour(), QColor(Qt::red));
+  EXPECT_EQ(tk::LoadPicture(path.toStdString()).Data(), tk::LoadPicture(path.toStdString()).Data());
+  write(Qt::blue);
+  EXPECT_EQ(colour(), QColor(Qt::blue));
+  QFile::remove(path);
+  EXPECT_TRUE(tk::LoadPicture(path.toStdString()).IsEmpty());
+}

@@ -1,5 +1,6 @@
 #include "sections/abc/frmAbc.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "sections/abc/AlphaWords.h"
@@ -272,7 +273,9 @@ void frmAbc::LoadLetterWords(const std::string& letter) {
     icon->Cls();
     icon->Tag.clear();
   }
-  for (size_t k = 0; k < LetterWords_.size() && k < picIcon.size(); ++k) {
+  // Last to first: the first word is shown large next, from the picture
+  // loaded last, which is kept.
+  for (size_t k = std::min(LetterWords_.size(), picIcon.size()); k-- > 0;) {
     DrawWordPicture(*picIcon[k], LetterWords_[k]);
     picIcon[k]->Tag = LetterWords_[k];
   }
