@@ -13,9 +13,8 @@ std::string CommentPath;
 std::string WavesPath;
 
 void SetMediaPaths(const std::string& programFolder) {
-  std::string root = programFolder.empty()
-                         ? QCoreApplication::applicationDirPath().toStdString()
-                         : programFolder;
+  std::string root =
+      programFolder.empty() ? QCoreApplication::applicationDirPath().toStdString() : programFolder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   DataPath = root + "/Data/";
   WordPath = root + "/Images/Word/";
@@ -25,7 +24,9 @@ void SetMediaPaths(const std::string& programFolder) {
   WavesPath = root + "/Waves/";
 }
 
-void PlaySound(const std::string& path) { tk::Sound().Play(path); }
+void PlaySound(const std::string& path) {
+  tk::Sound().Play(path);
+}
 
 bool FileExists(const std::string& path) {
   const QFileInfo info(QString::fromStdString(path));

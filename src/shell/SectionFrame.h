@@ -8,11 +8,11 @@
 
 // How one section window's frame differs from the others.
 struct FrameOptions {
-  bool stepButtons = true;        // picPrev, picNext, picAuto and TmrAuto
-  bool autoButton = true;         // picAuto and TmrAuto of those; the words window has neither
-  bool busyFlag = true;           // the about screen has none
-  bool closePressedLook = true;   // the colours and about screens' close buttons have none
-  bool stopAutoOnClose = true;    // the numbers window leaves its timer running
+  bool stepButtons = true;           // picPrev, picNext, picAuto and TmrAuto
+  bool autoButton = true;            // picAuto and TmrAuto of those; the words window has neither
+  bool busyFlag = true;              // the about screen has none
+  bool closePressedLook = true;      // the colours and about screens' close buttons have none
+  bool stopAutoOnClose = true;       // the numbers window leaves its timer running
   bool labelClickStopsAuto = false;  // the counting window
   const char* prevTip = "Previous Number";
   const char* nextTip = "Next Number";

@@ -14,8 +14,12 @@ namespace tk {
 
 // Twips: 15 to a pixel, whatever the screen says.
 constexpr double kTwipsPerPixel = 15.0;
-inline double ToPixels(double twips) { return twips / kTwipsPerPixel; }
-inline double ToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+inline double ToPixels(double twips) {
+  return twips / kTwipsPerPixel;
+}
+inline double ToTwips(double pixels) {
+  return pixels * kTwipsPerPixel;
+}
 
 enum class FillStyle { Solid, Transparent };
 

@@ -62,7 +62,9 @@ class MouseWidget : public QWidget {
 
 Control::Control(Container& container) : container_(container) {}
 
-Control::~Control() { delete widget_; }
+Control::~Control() {
+  delete widget_;
+}
 
 void Control::Attach(QWidget* widget) {
   widget_ = widget;
@@ -80,11 +82,21 @@ void Control::Place() {
   GeometryChanged();
 }
 
-void Control::SetLeft(double v) { Move(v, top_, width_, height_); }
-void Control::SetTop(double v) { Move(left_, v, width_, height_); }
-void Control::SetWidth(double v) { Move(left_, top_, v, height_); }
-void Control::SetHeight(double v) { Move(left_, top_, width_, v); }
-void Control::Move(double left, double top) { Move(left, top, width_, height_); }
+void Control::SetLeft(double v) {
+  Move(v, top_, width_, height_);
+}
+void Control::SetTop(double v) {
+  Move(left_, v, width_, height_);
+}
+void Control::SetWidth(double v) {
+  Move(left_, top_, v, height_);
+}
+void Control::SetHeight(double v) {
+  Move(left_, top_, width_, v);
+}
+void Control::Move(double left, double top) {
+  Move(left, top, width_, height_);
+}
 void Control::Move(double left, double top, double width, double height) {
   left_ = left;
   top_ = top;
@@ -122,8 +134,7 @@ void Control::CopyPlaceFrom(const Control& other) {
   Place();
   if (widget_ && other.widget_) {
     widget_->setToolTip(other.widget_->toolTip());
-    if (other.widget_->testAttribute(Qt::WA_SetCursor))
-      widget_->setCursor(other.widget_->cursor());
+    if (other.widget_->testAttribute(Qt::WA_SetCursor)) widget_->setCursor(other.widget_->cursor());
   }
 }
 
@@ -144,7 +155,7 @@ class LabelWidget : public MouseWidget {
     p.setFont(l_.font_);
     p.setPen(Q(l_.fore_));
     int flags = Qt::AlignTop | Qt::TextWordWrap;
-    flags |= l_.align_ == Align::Center ? Qt::AlignHCenter
+    flags |= l_.align_ == Align::Center  ? Qt::AlignHCenter
              : l_.align_ == Align::Right ? Qt::AlignRight
                                          : Qt::AlignLeft;
     const int inset = l_.border_ ? 1 : 0;
@@ -297,7 +308,9 @@ PictureBox::PictureBox(Container& c) : Control(c), Canvas(1, 1) {
   Attach(new PictureBoxWidget(c.ContainerWidget(), *this));
 }
 
-float PictureBox::ScaleWidth() const { return Canvas::ScaleWidth(); }
+float PictureBox::ScaleWidth() const {
+  return Canvas::ScaleWidth();
+}
 
 void PictureBox::GeometryChanged() {
   const int inset = border_ ? 2 : 0;
@@ -361,7 +374,9 @@ void CheckBox::SetCaption(const std::string& s) {
   caption_ = s;
   Rewrap();
 }
-std::string CheckBox::Caption() const { return caption_; }
+std::string CheckBox::Caption() const {
+  return caption_;
+}
 void CheckBox::SetFont(const std::string& name, double points, bool bold) {
   box_->setFont(MakeFont(name, points, bold));
   Rewrap();
@@ -426,7 +441,9 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
 void TextBox::SetText(const std::string& latin1) {
   edit_->setPlainText(QString::fromLatin1(latin1.data(), static_cast<int>(latin1.size())));
 }
-std::string TextBox::Text() const { return edit_->toPlainText().toLatin1().toStdString(); }
+std::string TextBox::Text() const {
+  return edit_->toPlainText().toLatin1().toStdString();
+}
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
   edit_->setFont(MakeFont(name, points, bold));
 }
@@ -436,7 +453,9 @@ void TextBox::SetColors(Color fore, Color back) {
   pal.setColor(QPalette::Base, Q(back));
   edit_->setPalette(pal);
 }
-void TextBox::SetReadOnly(bool r) { edit_->setReadOnly(r); }
+void TextBox::SetReadOnly(bool r) {
+  edit_->setReadOnly(r);
+}
 
 // ---- CommandButton ----
 
@@ -456,7 +475,9 @@ void CommandButton::SetCaption(const std::string& s) {
 void CommandButton::SetFont(const std::string& name, double points, bool bold) {
   button_->setFont(MakeFont(name, points, bold));
 }
-void CommandButton::SetEnabled(bool e) { button_->setEnabled(e); }
+void CommandButton::SetEnabled(bool e) {
+  button_->setEnabled(e);
+}
 
 // ---- Timer ----
 
@@ -471,7 +492,9 @@ Timer::Timer(Form& owner) : owner_(owner) {
   });
   owner_.AddTimer(this);
 }
-Timer::~Timer() { owner_.RemoveTimer(this); }
+Timer::~Timer() {
+  owner_.RemoveTimer(this);
+}
 void Timer::SetInterval(int ms) {
   interval_ = std::max(0, ms);
   Restart();

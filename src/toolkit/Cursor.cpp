@@ -72,6 +72,8 @@ int ShiftOf(Qt::KeyboardModifiers m) {
   return s;
 }
 
-QColor Q(Color c) { return QColor(c.r, c.g, c.b); }
+QColor Q(Color c) {
+  return QColor(c.r, c.g, c.b);
+}
 
 }  // namespace tk::internal

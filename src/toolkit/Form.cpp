@@ -16,7 +16,9 @@
 namespace tk {
 
 namespace {
-int Px(double twips) { return static_cast<int>(std::lround(ToPixels(twips))); }
+int Px(double twips) {
+  return static_cast<int>(std::lround(ToPixels(twips)));
+}
 
 // For start-up timing from outside: the first window painted (the menu, with
 // its titles and options) writes the monotonic clock in seconds to the file
@@ -117,11 +119,19 @@ Form::Form() : Canvas(800, 600), widget_(std::make_unique<FormWidget>(*this)) {
 
 Form::~Form() = default;
 
-QWidget* Form::ContainerWidget() { return widget_.get(); }
-QWidget* Form::Widget() const { return widget_.get(); }
+QWidget* Form::ContainerWidget() {
+  return widget_.get();
+}
+QWidget* Form::Widget() const {
+  return widget_.get();
+}
 
-float Form::ScaleWidth() const { return static_cast<float>(ToTwips(widget_->width())); }
-float Form::ScaleHeight() const { return static_cast<float>(ToTwips(widget_->height())); }
+float Form::ScaleWidth() const {
+  return static_cast<float>(ToTwips(widget_->width()));
+}
+float Form::ScaleHeight() const {
+  return static_cast<float>(ToTwips(widget_->height()));
+}
 
 void Form::SetBackColor(Color c) {
   back_ = c;
@@ -151,8 +161,12 @@ double Form::Top() const {
   const int px = framed_ ? widget_->frameGeometry().y() : widget_->y();
   return px == Px(top_) ? top_ : ToTwips(px);
 }
-double Form::Width() const { return ToTwips(widget_->width()); }
-double Form::Height() const { return ToTwips(widget_->height()); }
+double Form::Width() const {
+  return ToTwips(widget_->width());
+}
+double Form::Height() const {
+  return ToTwips(widget_->height());
+}
 
 void Form::Move(double left, double top, double width, double height) {
   const QSize size(std::max(1, Px(width)), std::max(1, Px(height)));
@@ -165,9 +179,15 @@ void Form::Move(double left, double top) {
   widget_->move(Px(left), Px(top));
 }
 
-bool Form::IsMinimized() const { return widget_->isMinimized(); }
-void Form::Minimize() { widget_->showMinimized(); }
-void Form::Restore() { widget_->showNormal(); }
+bool Form::IsMinimized() const {
+  return widget_->isMinimized();
+}
+void Form::Minimize() {
+  widget_->showMinimized();
+}
+void Form::Restore() {
+  widget_->showNormal();
+}
 
 void Form::Show(Form* owner) {
   if (!loaded_) return;
@@ -193,8 +213,12 @@ void Form::Show(Form* owner) {
   }
 }
 
-void Form::Hide() { widget_->hide(); }
-bool Form::Visible() const { return widget_->isVisible(); }
+void Form::Hide() {
+  widget_->hide();
+}
+bool Form::Visible() const {
+  return widget_->isVisible();
+}
 
 void Form::SetFocus() {
   if (!loaded_ || !widget_->isVisible()) return;
@@ -208,7 +232,9 @@ void Form::SetFocus() {
   internal::Activate(this);
 }
 
-bool Form::IsActive() const { return ActiveForm() == this; }
+bool Form::IsActive() const {
+  return ActiveForm() == this;
+}
 
 bool Form::Unload() {
   if (!loaded_) return true;
@@ -254,7 +280,9 @@ void Form::RunActivate() {
   if (loaded_) Form_Activate();
 }
 
-void Form::Refresh() { RunPaint(); }
+void Form::Refresh() {
+  RunPaint();
+}
 
 void Form::Invalidate() {
   if (paintPending_ || !shownOnce_) return;
@@ -268,7 +296,11 @@ void Form::LayerChanged(const QRect& pixels) {
   internal::UpdateAtFramePace(widget_.get(), pixels);
 }
 
-void Form::AddTimer(Timer* t) { timers_.push_back(t); }
-void Form::RemoveTimer(Timer* t) { timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end()); }
+void Form::AddTimer(Timer* t) {
+  timers_.push_back(t);
+}
+void Form::RemoveTimer(Timer* t) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), t), timers_.end());
+}
 
 }  // namespace tk

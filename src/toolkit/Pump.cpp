@@ -65,10 +65,16 @@ Pump* g_override = nullptr;
 
 }  // namespace
 
-PumpScope::PumpScope() { ++g_depth; }
-PumpScope::~PumpScope() { --g_depth; }
+PumpScope::PumpScope() {
+  ++g_depth;
+}
+PumpScope::~PumpScope() {
+  --g_depth;
+}
 
-int PumpDepth() { return g_depth; }
+int PumpDepth() {
+  return g_depth;
+}
 
 Pump& CurrentPump() {
   if (g_override) return *g_override;
@@ -76,6 +82,8 @@ Pump& CurrentPump() {
   return pump;
 }
 
-void SetPump(Pump* pump) { g_override = pump; }
+void SetPump(Pump* pump) {
+  g_override = pump;
+}
 
 }  // namespace tk

@@ -24,7 +24,9 @@ ScreenMetrics Screen() {
   return m;
 }
 
-void SetScreenMetrics(std::function<ScreenMetrics()> provider) { g_screen = std::move(provider); }
+void SetScreenMetrics(std::function<ScreenMetrics()> provider) {
+  g_screen = std::move(provider);
+}
 
 void MsgBoxCritical(const std::string& text, const std::string& title) {
   if (g_box) {

@@ -23,7 +23,8 @@ ToolRegistration::ToolRegistration(const char* name, const char* usage, ToolMain
 int main(int argc, char** argv) {
   if (argc < 2 || !Registry().count(argv[1])) {
     std::fprintf(stderr, "usage: zorvik-tool COMMAND ARGS...\n");
-    for (auto& [name, e] : Registry()) std::fprintf(stderr, "  %s %s\n", name.c_str(), e.usage.c_str());
+    for (auto& [name, e] : Registry())
+      std::fprintf(stderr, "  %s %s\n", name.c_str(), e.usage.c_str());
     return 2;
   }
   // The tools draw offscreen unless told otherwise.

@@ -82,8 +82,8 @@ class NullSink : public ::testing::Test {
     qputenv("XDG_RUNTIME_DIR", dir_->filePath("run").toLocal8Bit());
     qputenv("HOME", dir_->path().toLocal8Bit());
     qputenv("PULSE_SERVER", ("unix:" + dir_->filePath("run/native")).toLocal8Bit());
-    daemon_->start(pulse, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                           "-L", "module-null-sink sink_name=zk rate=22050 channels=1", "-L",
+    daemon_->start(pulse, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+                           "module-null-sink sink_name=zk rate=22050 channels=1", "-L",
                            "module-native-protocol-unix socket=" + dir_->filePath("run/native") +
                                " auth-anonymous=1"});
     for (int i = 0; i < 50 && !ready_; ++i) {

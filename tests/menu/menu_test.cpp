@@ -3,12 +3,12 @@
 #include <QTest>
 
 #include "info/frmBegin.h"
+#include "info/frmOz.h"
 #include "sections/abc/frmAbc.h"
 #include "sections/colours/frmClr.h"
 #include "sections/counting/frmNum.h"
 #include "sections/numbers/frm123.h"
 #include "sections/words/frmFtV.h"
-#include "info/frmOz.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
 #include "shell/menu/frmStart.h"
@@ -68,8 +68,9 @@ TEST_F(MenuTest, HitTestHasStrictEdgesAndOption8FollowsTheWidth) {
     float x, y;
     int expect;
   } cases[] = {
-      {8942 + 1, 2550 + 1, 0}, {8942, 2600, -1},      {8942 + 720, 2600, -1},
-      {9000, 2550, -1},        {9000, 2550 + 720, -1}, {6180 + 360, 5260 + 360, 8},
+      {8942 + 1, 2550 + 1, 0},     {8942, 2600, -1},
+      {8942 + 720, 2600, -1},      {9000, 2550, -1},
+      {9000, 2550 + 720, -1},      {6180 + 360, 5260 + 360, 8},
       {2900 + 270, 4613 + 270, 9}, {100, 100, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(m.HitTest(c.x, c.y), c.expect) << c.x << "," << c.y;
@@ -83,8 +84,7 @@ TEST_F(MenuTest, HitTestHasStrictEdgesAndOption8FollowsTheWidth) {
 TEST_F(MenuTest, IntroPassesDrawTheLooksInTurnAndLeaveTheRightOne) {
   frmStart& m = tk::Get<frmStart>();
   std::vector<int> looks;
-  for (int pass = 1; pass <= 10; ++pass)
-    pump.AtPass(pass, [&] { looks.push_back(LookOf(m, 3)); });
+  for (int pass = 1; pass <= 10; ++pass) pump.AtPass(pass, [&] { looks.push_back(LookOf(m, 3)); });
   const double before = pump.waited();
   OpenMenu();  // the first activation plays the long intro
   EXPECT_EQ(looks, (std::vector<int>{1, 2, 0, 1, 2, 0, 1, 2, 0, 1}));
@@ -149,8 +149,8 @@ TEST_F(MenuTest, EachOptionPlaysTheClickAndOpensItsWindow) {
     int k;
     std::function<bool()> opened;
   } cases[] = {
-      {0, Opened<frmAbc>}, {1, Opened<frm123>}, {2, Opened<frmNum>}, {3, Opened<frmFtV>},
-      {4, Opened<frmClr>}, {5, Opened<frmFtV>}, {6, Opened<frmFtV>}, {7, Opened<frmFtV>},
+      {0, Opened<frmAbc>}, {1, Opened<frm123>},   {2, Opened<frmNum>},  {3, Opened<frmFtV>},
+      {4, Opened<frmClr>}, {5, Opened<frmFtV>},   {6, Opened<frmFtV>},  {7, Opened<frmFtV>},
       {8, Opened<frmOz>},  {9, Opened<frmBegin>}, {11, Opened<frmFtV>},
   };
   frmStart& m = OpenMenu();

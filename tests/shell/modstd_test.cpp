@@ -1,7 +1,8 @@
+#include "shell/modStd.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/Media.h"
-#include "shell/modStd.h"
 #include "support/FakePump.h"
 #include "toolkit/App.h"
 #include "toolkit/Controls.h"
@@ -97,9 +98,8 @@ TEST_F(ModStdTest, PrintCornerClearsAndWritesAtTheLowerRight) {
   const double x = 1500 - f.box.TextWidth("1. Hindi") - 60;
   EXPECT_GT(x, 0);
   EXPECT_FLOAT_EQ(f.box.CurrentX(), 0);  // the line was ended
-  EXPECT_FLOAT_EQ(f.box.CurrentY(),
-                  static_cast<float>(900 - f.box.TextHeight("1. Hindi") - 60 +
-                                     f.box.TextHeight("1. Hindi")));
+  EXPECT_FLOAT_EQ(f.box.CurrentY(), static_cast<float>(900 - f.box.TextHeight("1. Hindi") - 60 +
+                                                       f.box.TextHeight("1. Hindi")));
 }
 
 TEST(MediaPaths, AllEndInASeparatorBelowTheProgramFolder) {

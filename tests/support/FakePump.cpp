@@ -1,9 +1,15 @@
 #include "support/FakePump.h"
 
-FakePump::FakePump() { tk::SetPump(this); }
-FakePump::~FakePump() { tk::SetPump(nullptr); }
+FakePump::FakePump() {
+  tk::SetPump(this);
+}
+FakePump::~FakePump() {
+  tk::SetPump(nullptr);
+}
 
-void FakePump::At(double t, std::function<void()> fn) { timed_.emplace(t, std::move(fn)); }
+void FakePump::At(double t, std::function<void()> fn) {
+  timed_.emplace(t, std::move(fn));
+}
 void FakePump::AtPass(int n, std::function<void()> fn) {
   byPass_.emplace(passes_ + n, std::move(fn));
 }
@@ -22,7 +28,9 @@ void FakePump::RunDue() {
   }
 }
 
-void FakePump::DoEvents() { RunDue(); }
+void FakePump::DoEvents() {
+  RunDue();
+}
 
 void FakePump::WaitEvents(double deadline) {
   double next = deadline;

@@ -51,4 +51,3 @@ std::string WordOf(const std::string& entry) {
   const QString e = QString::fromStdString(entry);
   return e.size() > 6 ? e.mid(2, e.size() - 6).toStdString() : std::string();
 }
-

@@ -20,4 +20,3 @@ std::string PictureNameOf(const std::string& entry);
 // The word of an entry: the picture name without its extension; "" for
 // anything shorter than an entry.
 std::string WordOf(const std::string& entry);
-

@@ -127,9 +127,8 @@ void EmfPicture::Draw(QPainter& p, const QRectF& target) const {
     const QSize size = Rounded(target.size());
     if (qint64(size.width()) * size.height() <= kMaxDrawnPixels) {
       p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.drawImage(target, qint64(size.width()) * size.height() <= kMaxCachedPixels
-                              ? Rendered(size)
-                              : Render(size));
+      p.drawImage(target, qint64(size.width()) * size.height() <= kMaxCachedPixels ? Rendered(size)
+                                                                                   : Render(size));
     }
     p.restore();
     return;
