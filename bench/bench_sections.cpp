@@ -32,8 +32,7 @@ void TimeWriter(clsAlpha& w, bench::TimedSurface& timed) {
 
 // nominal: the step delays and pauses the writers waited, the presentation's
 // Delays and the timer intervals; asked: every wait as the pump was asked for
-// it (a pen step that counts on from where the last was due asks for less
-// than its delay); script: the nominal from the glyph scripts' step counts.
+// it; script: the nominal from the glyph scripts' step counts.
 // strokes: CPU against wall time while the pen moves, from the first to the
 // last dot of each print.
 struct Figures {

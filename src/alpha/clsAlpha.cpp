@@ -1,6 +1,5 @@
 #include "alpha/clsAlpha.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "alpha/Glyphs.h"
@@ -203,17 +202,11 @@ void clsAlpha::StrokeArc(float cx, float cy, float r, float a1, float a2, float 
 }
 
 void clsAlpha::StrokeWait(float seconds) {
-  if (stopRequested_) return;
   tk::Pump& pump = tk::CurrentPump();
-  // A wait that follows the last one within a step counts from where that one
-  // was due, so drawing and waking take nothing from the pen's pace. After a
-  // longer gap (a stall, a handler) it counts from now: no burst of dots.
-  const double now = pump.Now();
-  const double t0 = now - lastWaitEnd_ < seconds ? std::min(now, lastWaitEnd_) : now;
-  lastWaitEnd_ = t0 + seconds;
+  const double t0 = pump.Now();
   paced_ += seconds;
-  while (lastWaitEnd_ > pump.Now()) {
+  while (t0 + seconds > pump.Now()) {
     if (stopRequested_) return;
-    pump.WaitEvents(lastWaitEnd_);
+    pump.WaitEvents(t0 + seconds);
   }
 }

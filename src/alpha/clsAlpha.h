@@ -120,7 +120,5 @@ class clsAlpha {
   bool printing_ = false;
   bool stopRequested_ = false;
   bool cancelRequested_ = false;
-  // Where the last stroke wait ended on the schedule (pump clock, seconds).
-  double lastWaitEnd_ = -1e9;
   double paced_ = 0;
 };

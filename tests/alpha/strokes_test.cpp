@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <vector>
 
 #include "Writer.h"
@@ -84,7 +83,7 @@ TEST_F(Strokes, DotsAndWaits) {
   for (const StrokeCase& c : kStrokes) {
     SCOPED_TRACE(c.name);
     surface.dots.clear();
-    const double start = pump.Now();
+    const double start = pump.Now(), paced = writer.PacedSeconds();
     const std::vector<float>& a = c.args;
     if (c.arc)
       AlphaStrokeProbe::Arc(writer, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
@@ -97,54 +96,13 @@ TEST_F(Strokes, DotsAndWaits) {
       const double delaysBefore = i == 0 ? 0 : i - 1.0;
       EXPECT_NEAR(surface.dots[i].time - start, delaysBefore * 0.002, 1e-9) << "dot " << i;
     }
+    const double waits = c.dots.size() > 2 ? c.dots.size() - 2.0 : 0.0;
+    EXPECT_NEAR(writer.PacedSeconds() - paced, waits * 0.002, 1e-6);
     if (!c.arc) {  // the end dot is exact, whatever the loop reached
       EXPECT_EQ(surface.dots.back().x, c.dots.back().x);
       EXPECT_EQ(surface.dots.back().y, c.dots.back().y);
     }
   }
-}
-
-}  // namespace
-
-namespace {
-
-// Drawing a dot takes a millisecond of the clock.
-struct SlowSurface : alpha::RecordingSurface {
-  SlowSurface(FakePump& p) : alpha::RecordingSurface(12000), pump(p) {}
-  void PSet(float x, float y) override {
-    alpha::RecordingSurface::PSet(x, y);
-    pump.Advance(0.001);
-  }
-  FakePump& pump;
-};
-
-// The pen keeps its pace however long a dot takes to draw, and a stall (a
-// handler running 50 ms inside a wait) is not made up by a burst of dots.
-TEST(StrokePace, DrawingTimeIsAbsorbedAndStallsAreNotMadeUp) {
-  FakePump pump;
-  SlowSurface surface(pump);
-  clsAlpha writer;
-  writer.SetPictBox(&surface);
-  writer.SetSpeed(5);
-  AlphaStrokeProbe::Line(writer, 0, 0, 0, 100, 10);
-  const auto& d = surface.dots;
-  ASSERT_EQ(d.size(), 13u);
-  for (size_t i = 3; i < d.size() - 1; ++i)
-    EXPECT_NEAR(d[i].time - d[i - 1].time, 0.005, 1e-9) << "dot " << i;
-  EXPECT_NEAR(writer.PacedSeconds(), 11 * 0.005, 1e-6);  // a wait after each inner dot
-
-  surface.dots.clear();
-  pump.Advance(1.0);  // a later print
-  pump.At(pump.Now() + 0.020, [&] { pump.Advance(0.050); });
-  AlphaStrokeProbe::Line(writer, 0, 0, 0, 100, 10);
-  ASSERT_EQ(d.size(), 13u);
-  double longest = 0;
-  for (size_t i = 2; i < d.size() - 1; ++i) {
-    const double gap = d[i].time - d[i - 1].time;
-    EXPECT_GE(gap, 0.005 - 1e-9) << "dot " << i;
-    longest = std::max(longest, gap);
-  }
-  EXPECT_GT(longest, 0.050);
 }
 
 }  // namespace
