@@ -65,16 +65,11 @@ QString TextProblem(const QString& path) {
 
 QString DecodeProblem(const QString& path, Kind kind) {
   switch (kind) {
-    case Kind::Sound:
-      return SoundProblem(path);
-    case Kind::Jpeg:
-      return ImageProblem(path, "jpeg");
-    case Kind::Picture:
-      return ImageProblem(path, nullptr);
-    case Kind::Metafile:
-      return MetafileProblem(path);
-    case Kind::Text:
-      return TextProblem(path);
+    case Kind::Sound: return SoundProblem(path);
+    case Kind::Jpeg: return ImageProblem(path, "jpeg");
+    case Kind::Picture: return ImageProblem(path, nullptr);
+    case Kind::Metafile: return MetafileProblem(path);
+    case Kind::Text: return TextProblem(path);
   }
   return {};
 }

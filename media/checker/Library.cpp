@@ -28,12 +28,9 @@ const char* const kColourNames[] = {"White",  "Grey",   "Black",   "Blue", "Red"
 
 Kind KindOf(char code) {
   switch (code) {
-    case 's':
-      return Kind::Sound;
-    case 'j':
-      return Kind::Jpeg;
-    default:
-      return Kind::Text;
+    case 's': return Kind::Sound;
+    case 'j': return Kind::Jpeg;
+    default: return Kind::Text;
   }
 }
 

@@ -138,21 +138,15 @@ void clsAlpha::RunItem(const alpha::GlyphItem& item) {
   auto R = [&](Radius r) { return r.value * (r.unit == Radius::kW ? aWidth_ : g); };
   const auto n = static_cast<float>(item.n);
   switch (item.kind) {
-    case GlyphItem::kLine:
-      StrokeLine(X(item.a.x), Y(item.a.y), X(item.b.x), Y(item.b.y), n);
-      break;
+    case GlyphItem::kLine: StrokeLine(X(item.a.x), Y(item.a.y), X(item.b.x), Y(item.b.y), n); break;
     case GlyphItem::kArc: {
       const double r = R(item.ry);
       StrokeArc(X(item.a.x), Y(item.a.y), static_cast<float>(r), static_cast<float>(item.a1),
                 static_cast<float>(item.a2), static_cast<float>(R(item.rx) / r), n);
       break;
     }
-    case GlyphItem::kDot:
-      surface_->PSet(X(item.a.x), Y(item.a.y));
-      break;
-    case GlyphItem::kPause:
-      StrokeWait(10 * stepDelay_);
-      break;
+    case GlyphItem::kDot: surface_->PSet(X(item.a.x), Y(item.a.y)); break;
+    case GlyphItem::kPause: StrokeWait(10 * stepDelay_); break;
     case GlyphItem::kLineOn: {
       const float x = surface_->CurrentX(), y = surface_->CurrentY();
       StrokeLine(x, y, static_cast<float>(x + item.a.x * aWidth_), y, n);

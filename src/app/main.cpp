@@ -23,14 +23,9 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
   std::string bad;
   switch (ParseArguments(argc, argv, &bad)) {
-    case LaunchRequest::Run:
-      break;
-    case LaunchRequest::Version:
-      std::printf("zorvik %s\n", ZORVIK_VERSION);
-      return 0;
-    case LaunchRequest::Help:
-      std::fputs(UsageText(ProgramFolder()).c_str(), stdout);
-      return 0;
+    case LaunchRequest::Run: break;
+    case LaunchRequest::Version: std::printf("zorvik %s\n", ZORVIK_VERSION); return 0;
+    case LaunchRequest::Help: std::fputs(UsageText(ProgramFolder()).c_str(), stdout); return 0;
     case LaunchRequest::Error:
       std::fprintf(stderr, "zorvik: unknown argument '%s'\nTry 'zorvik --help'.\n", bad.c_str());
       return 2;

@@ -72,14 +72,10 @@ tk::Picture ArrowPicture(ArrowDir dir) {
   };
   static const tk::Picture right = make(0), down = make(1), left = make(2), up = make(3);
   switch (dir) {
-    case ArrowDir::Left:
-      return left;
-    case ArrowDir::Right:
-      return right;
-    case ArrowDir::Up:
-      return up;
-    case ArrowDir::Down:
-      break;
+    case ArrowDir::Left: return left;
+    case ArrowDir::Right: return right;
+    case ArrowDir::Up: return up;
+    case ArrowDir::Down: break;
   }
   return down;
 }

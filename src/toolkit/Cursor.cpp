@@ -46,11 +46,9 @@ QCursor CursorFor(Pointer p) {
       static const QCursor hand = MakeHand();
       return hand;
     }
-    case Pointer::NoDrop:
-      return QCursor(Qt::ForbiddenCursor);
+    case Pointer::NoDrop: return QCursor(Qt::ForbiddenCursor);
     case Pointer::Arrow:
-    case Pointer::Default:
-      break;
+    case Pointer::Default: break;
   }
   return QCursor(Qt::ArrowCursor);
 }

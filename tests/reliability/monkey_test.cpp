@@ -245,14 +245,9 @@ class Monkey : public QObject {
     const auto m = static_cast<Qt::KeyboardModifiers>(mods);
     // Sometimes only half of a key stroke: keys are held and let go too.
     switch (Roll(4)) {
-      case 0:
-        QTest::keyPress(w->windowHandle(), k, m);
-        break;
-      case 1:
-        QTest::keyRelease(w->windowHandle(), k, m);
-        break;
-      default:
-        QTest::keyClick(w->windowHandle(), k, m);
+      case 0: QTest::keyPress(w->windowHandle(), k, m); break;
+      case 1: QTest::keyRelease(w->windowHandle(), k, m); break;
+      default: QTest::keyClick(w->windowHandle(), k, m);
     }
     ++counts["key"];
     Log("key " + std::to_string(key), &f);

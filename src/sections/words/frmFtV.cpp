@@ -423,26 +423,14 @@ void frmFtV::Form_KeyPress(int ascii) {
 
 void frmFtV::SectionKeyUp(int key, int /*shift*/) {
   switch (key) {
-    case tk::kKeyDown:
-      picDown_Click();
-      break;
-    case tk::kKeyUp:
-      picUp_Click();
-      break;
-    case tk::kKeyLeft:
-      picPrev_Click();
-      break;
-    case tk::kKeyRight:
-      picNext_Click();
-      break;
+    case tk::kKeyDown: picDown_Click(); break;
+    case tk::kKeyUp: picUp_Click(); break;
+    case tk::kKeyLeft: picPrev_Click(); break;
+    case tk::kKeyRight: picNext_Click(); break;
     case '1':
-    case tk::kKeyNumpad0 + 1:
-      PlayIfRecorded('H');
-      break;
+    case tk::kKeyNumpad0 + 1: PlayIfRecorded('H'); break;
     case '2':
-    case tk::kKeyNumpad0 + 2:
-      PlayIfRecorded('E');
-      break;
+    case tk::kKeyNumpad0 + 2: PlayIfRecorded('E'); break;
     default:
       // Letter keys arrive as their capital whether or not Shift is held.
       if (key >= 'A' && key <= 'Z') SeekAlpha(std::string(1, static_cast<char>(key)));

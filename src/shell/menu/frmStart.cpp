@@ -200,47 +200,24 @@ void frmStart::Form_MouseUp(int, int, double, double) {
 
 void frmStart::OpenOption(int k) {
   switch (k) {
-    case 0:
-      Slide<frmAbc>(*this);
-      break;
-    case 1:
-      Slide<frm123>(*this);
-      break;
-    case 2:
-      Slide<frmNum>(*this);
-      break;
-    case 3:
-      SlideWords(*this, 4);
-      break;
-    case 4:
-      Slide<frmClr>(*this);
-      break;
-    case 5:
-      SlideWords(*this, 3);
-      break;
-    case 6:
-      SlideWords(*this, 2);
-      break;
-    case 7:
-      SlideWords(*this, 1);
-      break;
-    case 8:
-      Slide<frmOz>(*this);
-      break;
+    case 0: Slide<frmAbc>(*this); break;
+    case 1: Slide<frm123>(*this); break;
+    case 2: Slide<frmNum>(*this); break;
+    case 3: SlideWords(*this, 4); break;
+    case 4: Slide<frmClr>(*this); break;
+    case 5: SlideWords(*this, 3); break;
+    case 6: SlideWords(*this, 2); break;
+    case 7: SlideWords(*this, 1); break;
+    case 8: Slide<frmOz>(*this); break;
     case 9: {
       frmBegin& viewer = tk::Get<frmBegin>();
       viewer.Show();
       viewer.SetFocus();
       break;
     }
-    case 10:
-      Unload();
-      break;
-    case 11:
-      SlideWords(*this, 0);
-      break;
-    default:
-      break;
+    case 10: Unload(); break;
+    case 11: SlideWords(*this, 0); break;
+    default: break;
   }
 }
 

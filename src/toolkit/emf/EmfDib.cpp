@@ -181,9 +181,7 @@ QImage DecodeDib(Span info, Span bits, uint32_t usage, bool keepAlpha, qint64& p
           c = qRgb(r.Get(v), g.Get(v), b.Get(v));
           break;
         }
-        case 24:
-          c = qRgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]);
-          break;
+        case 24: c = qRgb(line[3 * x + 2], line[3 * x + 1], line[3 * x]); break;
         default: {
           const uint32_t v = qFromLittleEndian<quint32>(line + 4 * x);
           c = qRgba(r.Get(v), g.Get(v), b.Get(v), keepAlpha ? int(v >> 24) : 255);

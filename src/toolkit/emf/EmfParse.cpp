@@ -212,8 +212,7 @@ Verdict Decode(const Reader& r, Record& rec, qint64& budget) {
     case kFillPath:
     case kStrokeAndFillPath:
     case kStrokePath:
-    case kAbortPath:
-      return Verdict::kKeep;
+    case kAbortPath: return Verdict::kKeep;
     // f[0..5]: the transform; MODIFY adds its mode in i[0].
     case kSetWorldTransform:
       if (!need(32)) return Verdict::kBad;
@@ -356,8 +355,7 @@ Verdict Decode(const Reader& r, Record& rec, qint64& budget) {
         return Verdict::kBad;
       return rec.image.isNull() ? Verdict::kSkip : Verdict::kKeep;
     }
-    default:
-      return Verdict::kSkip;
+    default: return Verdict::kSkip;
   }
 }
 
@@ -399,13 +397,9 @@ std::shared_ptr<const Document> ParseEmf(const QByteArray& bytes) {
     Record rec;
     rec.type = type;
     switch (Decode(Reader(data + off, recSize), rec, budget)) {
-      case Verdict::kBad:
-        return nullptr;
-      case Verdict::kKeep:
-        doc->records.push_back(std::move(rec));
-        break;
-      case Verdict::kSkip:
-        break;
+      case Verdict::kBad: return nullptr;
+      case Verdict::kKeep: doc->records.push_back(std::move(rec)); break;
+      case Verdict::kSkip: break;
     }
     off += recSize;
   }

@@ -141,27 +141,19 @@ Object StockObject(uint32_t index) {
     return p;
   };
   switch (index & ~kStockObject) {
-    case 0:
-      return solid(Qt::white);
-    case 1:
-      return solid(QColor(0xC0, 0xC0, 0xC0));
-    case 2:
-      return solid(QColor(0x80, 0x80, 0x80));
-    case 3:
-      return solid(QColor(0x40, 0x40, 0x40));
-    case 4:
-      return solid(Qt::black);
+    case 0: return solid(Qt::white);
+    case 1: return solid(QColor(0xC0, 0xC0, 0xC0));
+    case 2: return solid(QColor(0x80, 0x80, 0x80));
+    case 3: return solid(QColor(0x40, 0x40, 0x40));
+    case 4: return solid(Qt::black);
     case 5: {
       Brush b;
       b.style = kBsNull;
       return b;
     }
-    case 6:
-      return pen(Qt::white, false);
-    case 7:
-      return pen(Qt::black, false);
-    case 8:
-      return pen(Qt::black, true);
+    case 6: return pen(Qt::white, false);
+    case 7: return pen(Qt::black, false);
+    case 8: return pen(Qt::black, true);
     case 10:
     case 11:
     case 12:
@@ -173,12 +165,9 @@ Object StockObject(uint32_t index) {
       f.height = -16;
       return f;
     }
-    case 18:
-      return solid(Qt::white);
-    case 19:
-      return pen(Qt::black, false);
-    default:
-      return std::monostate();
+    case 18: return solid(Qt::white);
+    case 19: return pen(Qt::black, false);
+    default: return std::monostate();
   }
 }
 
@@ -249,26 +238,13 @@ class Player {
     const QSizeF dev = doc_.header.device;
     double perMm = 0;
     switch (mode) {
-      case kMmLoMetric:
-        perMm = 10;
-        break;
-      case kMmHiMetric:
-        perMm = 100;
-        break;
-      case kMmLoEnglish:
-        perMm = 100 / 25.4;
-        break;
-      case kMmHiEnglish:
-        perMm = 1000 / 25.4;
-        break;
-      case kMmTwips:
-        perMm = 1440 / 25.4;
-        break;
-      case kMmIsotropic:
-        perMm = 10;
-        break;  // starts as MM_LOMETRIC
-      default:
-        break;
+      case kMmLoMetric: perMm = 10; break;
+      case kMmHiMetric: perMm = 100; break;
+      case kMmLoEnglish: perMm = 100 / 25.4; break;
+      case kMmHiEnglish: perMm = 1000 / 25.4; break;
+      case kMmTwips: perMm = 1440 / 25.4; break;
+      case kMmIsotropic: perMm = 10; break;  // starts as MM_LOMETRIC
+      default: break;
     }
     if (mode == kMmText) {
       dc_.windowExt = dc_.viewportExt = QSizeF(1, 1);
@@ -299,15 +275,9 @@ class Player {
     QVector<qreal> dashes;
     // Cosmetic dashes are in pixels, geometric ones in pen widths.
     switch (pen.style) {
-      case kPsDash:
-        dashes = hairline ? QVector<qreal>{18, 6} : QVector<qreal>{3, 1};
-        break;
-      case kPsDot:
-        dashes = hairline ? QVector<qreal>{3, 3} : QVector<qreal>{1, 1};
-        break;
-      case kPsAlternate:
-        dashes = {1, 1};
-        break;
+      case kPsDash: dashes = hairline ? QVector<qreal>{18, 6} : QVector<qreal>{3, 1}; break;
+      case kPsDot: dashes = hairline ? QVector<qreal>{3, 3} : QVector<qreal>{1, 1}; break;
+      case kPsAlternate: dashes = {1, 1}; break;
       case kPsDashDot:
         dashes = hairline ? QVector<qreal>{9, 6, 3, 6} : QVector<qreal>{3, 1, 1, 1};
         break;
@@ -319,8 +289,7 @@ class Player {
           dashes.append(std::max(0.01, hairline ? d : d / std::max(pen.width, 1e-6)));
         if (dashes.size() % 2) dashes.append(dashes.back());
         break;
-      default:
-        break;
+      default: break;
     }
     if (!dashes.isEmpty()) {
       if (hairline) q.setCapStyle(Qt::FlatCap);
@@ -337,8 +306,7 @@ class Player {
     if (dc_.rop2 == kR2White) color = Qt::white;
     QBrush q;
     switch (b.style) {
-      case kBsNull:
-        return QBrush();
+      case kBsNull: return QBrush();
       case kBsHatched: {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                  Qt::FDiagPattern, Qt::BDiagPattern,
@@ -352,8 +320,7 @@ class Player {
         if (b.pattern.isNull()) return QBrush(color);
         q = QBrush(b.pattern);
         break;
-      default:
-        return QBrush(color);
+      default: return QBrush(color);
     }
     q.setTransform(t.inverted());
     return q;
@@ -365,23 +332,12 @@ class Player {
   void SetComposition() {
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (dc_.rop2) {
-      case kR2Not:
-        mode = QPainter::RasterOp_NotDestination;
-        break;
-      case kR2XorPen:
-        mode = QPainter::RasterOp_SourceXorDestination;
-        break;
-      case kR2MaskPen:
-        mode = QPainter::RasterOp_SourceAndDestination;
-        break;
-      case kR2MergePen:
-        mode = QPainter::RasterOp_SourceOrDestination;
-        break;
-      case kR2NotCopyPen:
-        mode = QPainter::RasterOp_NotSource;
-        break;
-      default:
-        break;
+      case kR2Not: mode = QPainter::RasterOp_NotDestination; break;
+      case kR2XorPen: mode = QPainter::RasterOp_SourceXorDestination; break;
+      case kR2MaskPen: mode = QPainter::RasterOp_SourceAndDestination; break;
+      case kR2MergePen: mode = QPainter::RasterOp_SourceOrDestination; break;
+      case kR2NotCopyPen: mode = QPainter::RasterOp_NotSource; break;
+      default: break;
     }
     p_.setCompositionMode(mode);
   }
@@ -543,23 +499,14 @@ class Player {
   void CombineClip(QPainterPath region, int mode) {
     const QPainterPath current = dc_.clip ? *dc_.clip : Everything(img_);
     switch (mode) {
-      case kRgnAnd:
-        dc_.clip = current.intersected(region);
-        break;
-      case kRgnOr:
-        dc_.clip = current.united(region);
-        break;
+      case kRgnAnd: dc_.clip = current.intersected(region); break;
+      case kRgnOr: dc_.clip = current.united(region); break;
       case kRgnXor:
         dc_.clip = current.united(region).subtracted(current.intersected(region));
         break;
-      case kRgnDiff:
-        dc_.clip = current.subtracted(region);
-        break;
-      case kRgnCopy:
-        dc_.clip = region;
-        break;
-      default:
-        return;
+      case kRgnDiff: dc_.clip = current.subtracted(region); break;
+      case kRgnCopy: dc_.clip = region; break;
+      default: return;
     }
     ApplyClip();
   }
@@ -819,22 +766,16 @@ class Player {
 
   static Qt::PenCapStyle Cap(uint32_t style) {
     switch (style & kPsCapMask) {
-      case kPsCapSquare:
-        return Qt::SquareCap;
-      case kPsCapFlat:
-        return Qt::FlatCap;
-      default:
-        return Qt::RoundCap;
+      case kPsCapSquare: return Qt::SquareCap;
+      case kPsCapFlat: return Qt::FlatCap;
+      default: return Qt::RoundCap;
     }
   }
   static Qt::PenJoinStyle Join(uint32_t style) {
     switch (style & kPsJoinMask) {
-      case kPsJoinBevel:
-        return Qt::BevelJoin;
-      case kPsJoinMiter:
-        return Qt::MiterJoin;
-      default:
-        return Qt::RoundJoin;
+      case kPsJoinBevel: return Qt::BevelJoin;
+      case kPsJoinMiter: return Qt::MiterJoin;
+      default: return Qt::RoundJoin;
     }
   }
 
@@ -927,20 +868,11 @@ class Player {
   void ModifyWorld(const Record& r) {
     const QTransform x(r.f[0], r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]);
     switch (r.i[0]) {
-      case 1:
-        dc_.world = QTransform();
-        break;
-      case 2:
-        dc_.world = x * dc_.world;
-        break;
-      case 3:
-        dc_.world = dc_.world * x;
-        break;
-      case 4:
-        dc_.world = x;
-        break;
-      default:
-        break;
+      case 1: dc_.world = QTransform(); break;
+      case 2: dc_.world = x * dc_.world; break;
+      case 3: dc_.world = dc_.world * x; break;
+      case 4: dc_.world = x; break;
+      default: break;
     }
   }
 
@@ -957,12 +889,8 @@ class Player {
       case kSetViewportExtEx:
         if (Scalable() && r.i[0] && r.i[1]) dc_.viewportExt = QSizeF(r.i[0], r.i[1]);
         break;
-      case kSetWindowOrgEx:
-        dc_.windowOrg = pt;
-        break;
-      case kSetViewportOrgEx:
-        dc_.viewportOrg = pt;
-        break;
+      case kSetWindowOrgEx: dc_.windowOrg = pt; break;
+      case kSetViewportOrgEx: dc_.viewportOrg = pt; break;
       case kScaleWindowExtEx:
         if (Scalable())
           dc_.windowExt = QSizeF(dc_.windowExt.width() * Fraction(r.i[0], r.i[1]),
@@ -973,77 +901,37 @@ class Player {
           dc_.viewportExt = QSizeF(dc_.viewportExt.width() * Fraction(r.i[0], r.i[1]),
                                    dc_.viewportExt.height() * Fraction(r.i[2], r.i[3]));
         break;
-      case kSetMapMode:
-        SetMapMode(r.i[0]);
-        break;
+      case kSetMapMode: SetMapMode(r.i[0]); break;
       case kSetWorldTransform:
         dc_.world = QTransform(r.f[0], r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]);
         break;
-      case kModifyWorldTransform:
-        ModifyWorld(r);
-        break;
-      case kSaveDc:
-        SaveDc();
-        break;
-      case kRestoreDc:
-        RestoreDc(r.i[0]);
-        break;
+      case kModifyWorldTransform: ModifyWorld(r); break;
+      case kSaveDc: SaveDc(); break;
+      case kRestoreDc: RestoreDc(r.i[0]); break;
 
-      case kCreatePen:
-        DoCreatePen(r);
-        break;
-      case kExtCreatePen:
-        DoExtCreatePen(r);
-        break;
-      case kCreateBrushIndirect:
-        DoCreateBrush(r);
-        break;
+      case kCreatePen: DoCreatePen(r); break;
+      case kExtCreatePen: DoExtCreatePen(r); break;
+      case kCreateBrushIndirect: DoCreateBrush(r); break;
       case kCreateMonoBrush:
-      case kCreateDibPatternBrushPt:
-        DoPatternBrush(r);
-        break;
-      case kExtCreateFontIndirectW:
-        DoCreateFont(r);
-        break;
+      case kCreateDibPatternBrushPt: DoPatternBrush(r); break;
+      case kExtCreateFontIndirectW: DoCreateFont(r); break;
       case kCreatePalette:
       case kCreateColorSpace:
-      case kCreateColorSpaceW:
-        Create(uint32_t(r.i[0]), std::monostate());
-        break;
-      case kSelectObject:
-        Select(uint32_t(r.i[0]));
-        break;
+      case kCreateColorSpaceW: Create(uint32_t(r.i[0]), std::monostate()); break;
+      case kSelectObject: Select(uint32_t(r.i[0])); break;
       case kDeleteObject:
         if (uint32_t(r.i[0]) < objects_.size()) objects_[uint32_t(r.i[0])] = std::monostate();
         break;
 
-      case kSetBkMode:
-        dc_.bkMode = r.i[0];
-        break;
-      case kSetBkColor:
-        dc_.bkColor = ColorRef(r.i[0]);
-        break;
-      case kSetTextColor:
-        dc_.textColor = ColorRef(r.i[0]);
-        break;
-      case kSetTextAlign:
-        dc_.textAlign = uint32_t(r.i[0]);
-        break;
-      case kSetPolyFillMode:
-        dc_.fillMode = r.i[0];
-        break;
-      case kSetRop2:
-        dc_.rop2 = r.i[0];
-        break;
-      case kSetStretchBltMode:
-        dc_.stretchMode = r.i[0];
-        break;
-      case kSetMiterLimit:
-        dc_.miterLimit = std::clamp(r.f[0], 1.0, 1000.0);
-        break;
-      case kSetArcDirection:
-        dc_.clockwise = r.i[0] == 2;
-        break;
+      case kSetBkMode: dc_.bkMode = r.i[0]; break;
+      case kSetBkColor: dc_.bkColor = ColorRef(r.i[0]); break;
+      case kSetTextColor: dc_.textColor = ColorRef(r.i[0]); break;
+      case kSetTextAlign: dc_.textAlign = uint32_t(r.i[0]); break;
+      case kSetPolyFillMode: dc_.fillMode = r.i[0]; break;
+      case kSetRop2: dc_.rop2 = r.i[0]; break;
+      case kSetStretchBltMode: dc_.stretchMode = r.i[0]; break;
+      case kSetMiterLimit: dc_.miterLimit = std::clamp(r.f[0], 1.0, 1000.0); break;
+      case kSetArcDirection: dc_.clockwise = r.i[0] == 2; break;
 
       case kMoveToEx:
         dc_.pos = pt;
@@ -1163,9 +1051,7 @@ class Player {
       case kArc:
       case kArcTo:
       case kChord:
-      case kPie:
-        DoArc(r);
-        break;
+      case kPie: DoArc(r); break;
       case kAngleArc: {
         const QPointF c = pt;
         const double rad = r.i[2];
@@ -1184,9 +1070,7 @@ class Player {
         inPath_ = true;
         path_ = QPainterPath();
         break;
-      case kEndPath:
-        inPath_ = false;
-        break;
+      case kEndPath: inPath_ = false; break;
       case kAbortPath:
         inPath_ = false;
         path_ = QPainterPath();
@@ -1211,12 +1095,8 @@ class Player {
           path_ = QPainterPath();
         }
         break;
-      case kIntersectClipRect:
-        CombineClip(LogicalRect(r), kRgnAnd);
-        break;
-      case kExcludeClipRect:
-        CombineClip(LogicalRect(r), kRgnDiff);
-        break;
+      case kIntersectClipRect: CombineClip(LogicalRect(r), kRgnAnd); break;
+      case kExcludeClipRect: CombineClip(LogicalRect(r), kRgnDiff); break;
       case kExtSelectClipRgn: {
         if (!r.i[1]) {
           if (r.i[0] == kRgnCopy) {
@@ -1243,16 +1123,11 @@ class Player {
       case kStretchBlt:
       case kAlphaBlend:
       case kStretchDiBits:
-      case kSetDiBitsToDevice:
-        DoBlit(r);
-        break;
+      case kSetDiBitsToDevice: DoBlit(r); break;
 
       case kExtTextOutA:
-      case kExtTextOutW:
-        DoText(r);
-        break;
-      default:
-        break;
+      case kExtTextOutW: DoText(r); break;
+      default: break;
     }
   }
 
