@@ -101,7 +101,7 @@ class clsAlpha {
 
   tk::Surface* surface_ = nullptr;
   int16_t drawWidth_ = 4;
-  tk::Color drawColor_{255, 255, 0};
+  tk::Color drawColor_ = tk::kYellow;
   float left_ = 0;
   float width_ = 0;
   float aLeft_ = 0;

@@ -16,7 +16,6 @@ FrameOptions Options() {
 
 constexpr double kFirstTop = 1040;
 
-constexpr tk::Color kYellow = tk::RGB(255, 255, 0);
 constexpr tk::Color kBlue = tk::RGB(0, 0, 255);
 constexpr tk::Color kHeading = tk::RGB(150, 100, 250);
 constexpr tk::Color kName = tk::RGB(150, 50, 100);
@@ -28,9 +27,9 @@ constexpr tk::Color kClosing = tk::RGB(50, 50, 100);
 // the default media library; keep the two together.
 const std::vector<frmOz::CreditLine>& frmOz::Credits() {
   static const std::vector<CreditLine> lines = {
-      {"Developed by", 10, true, kYellow, 480, 1},
-      {"TREVALYX", 28, true, kYellow, 480, 1},
-      {"Zorvik is free software under GPL-3.0-or-later", 10, false, kYellow, 480, 1},
+      {"Developed by", 10, true, tk::kYellow, 480, 1},
+      {"TREVALYX", 28, true, tk::kYellow, 480, 1},
+      {"Zorvik is free software under GPL-3.0-or-later", 10, false, tk::kYellow, 480, 1},
       {"The licence and all credits: the ? option of the main menu", 10, false, kBlue, 480, 1.5},
       {"Concept & Development", 9, false, kHeading, 180, 1},
       {"Design, programming and testing: the TREVALYX team", 10, false, kName, 180, 1.2},

@@ -20,6 +20,15 @@ constexpr int kDotPhases = 4;
 constexpr int kMaxDotSpriteWidth = 32;
 constexpr size_t kDotSprites = 128;
 
+// A filled, antialiased round dot of radius r around centre.
+void PaintDot(QImage& image, QPointF centre, double r, const QColor& colour) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(centre, r, r);
+}
+
 struct DotSprite {
   quint64 key = 0;
   QImage image;
@@ -40,14 +49,9 @@ const DotSprite& Dot(QRgb rgb, int width, int phaseX, int phaseY) {
   d.pad = static_cast<int>(std::ceil(r)) + 1;
   d.image = QImage(2 * d.pad + 2, 2 * d.pad + 2, QImage::Format_ARGB32_Premultiplied);
   d.image.fill(Qt::transparent);
-  {
-    QPainter p(&d.image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(rgb));
-    p.drawEllipse(QPointF(d.pad + double(phaseX) / kDotPhases, d.pad + double(phaseY) / kDotPhases),
-                  r, r);
-  }
+  PaintDot(d.image,
+           QPointF(d.pad + double(phaseX) / kDotPhases, d.pad + double(phaseY) / kDotPhases), r,
+           QColor(rgb));
   if (kept.size() < kDotSprites) {
     kept.push_back(std::move(d));
     return kept.back();
@@ -171,12 +175,8 @@ void Canvas::PSet(float x, float y) {
     LayerChanged(QRect(at, dot.image.size()));
     return;
   }
-  QPainter p(&layer_);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Q(fore_));
   const double r = drawWidth_ / 2.0;
-  p.drawEllipse(QPointF(px, py), r, r);
+  PaintDot(layer_, QPointF(px, py), r, Q(fore_));
   LayerChanged(QRect(static_cast<int>(px - r) - 1, static_cast<int>(py - r) - 1, drawWidth_ + 3,
                      drawWidth_ + 3));
 }

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr tk::Color kBack = tk::RGB(160, 0, 48);
-constexpr tk::Color kWhite = tk::RGB(255, 255, 255);
-constexpr tk::Color kCyan = tk::RGB(0, 255, 255);
 constexpr tk::Color kCaseText = tk::RGB(255, 255, 0);
 constexpr tk::Color kLabelBack = tk::RGB(0, 0, 255);
 constexpr tk::Color kFirstLabelText = tk::RGB(255, 255, 192);
@@ -131,7 +129,7 @@ void frmAbc::Form_Load() {
     l.SetCaption(std::string(1, static_cast<char>('A' + i)));
     l.SetVisible(true);
     l.SetFontBold(false);
-    l.SetForeColor(kWhite);
+    l.SetForeColor(tk::kWhite);
     l.Click = [this, i] { Label1_Click(i); };
   }
   CenterForm(*this);
@@ -195,7 +193,7 @@ void frmAbc::Layout() {
     word.SetAXMargin(word.AHeight() * 0.05f);
     word.SetSpeed(0);
     word.SetDrawWidth(2);
-    word.SetDrawColor(kCyan);
+    word.SetDrawColor(tk::kCyan);
   }
 }
 
@@ -238,13 +236,13 @@ void frmAbc::PresentLetter(const std::string& letter) {
 
   tk::Label& old = LabelOf(CurLetter_);
   old.SetFontBold(false);
-  old.SetForeColor(kWhite);
+  old.SetForeColor(tk::kWhite);
   old.SetBorder(false);
   old.SetOpaque(false);
   CurLetter_ = letter;
   tk::Label& now = LabelOf(CurLetter_);
   now.SetFontBold(true);
-  now.SetForeColor(kCyan);
+  now.SetForeColor(tk::kCyan);
   now.SetBorder(true);
   now.SetOpaque(true);
 
@@ -298,7 +296,7 @@ void frmAbc::picIcon_Click(int index) {
 void frmAbc::DrawAlphabetTitle() {
   Cls();
   SetFont("Verdana", 24, true);
-  SetForeColor(kWhite);
+  SetForeColor(tk::kWhite);
   SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Alphabet")) / 2));
   SetCurrentY(0);
   Print("Alphabet");

@@ -38,9 +38,6 @@ constexpr ColourRow kColours[frmClr::kSwatches] = {
     {"Khaki", tk::RGB(240, 230, 140)},   // 15
 };
 
-constexpr tk::Color kBlack = tk::RGB(0, 0, 0);
-constexpr tk::Color kWhite = tk::RGB(255, 255, 255);
-
 tk::Color Inverse(tk::Color c) {
   return tk::RGB(255 - c.r, 255 - c.g, 255 - c.b);
 }
@@ -56,8 +53,8 @@ frmClr::frmClr() : SectionFrame(Options()), Pic(*this) {
 
 void frmClr::Form_Load() {
   HoverSwatch = -1;
-  SetBackColor(kBlack);
-  Pic.SetBackColor(kBlack);
+  SetBackColor(tk::kBlack);
+  Pic.SetBackColor(tk::kBlack);
   for (int k = 0; k < kSwatches; ++k) {
     ColourName[k] = kColours[k].name;
     ColourValue[k] = kColours[k].value;
@@ -126,7 +123,7 @@ void frmClr::DrawSwatches() {
 void frmClr::DrawColourTitle() {
   Cls();
   SetFont("Verdana", 24, true);
-  SetForeColor(kWhite);
+  SetForeColor(tk::kWhite);
   SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Colours")) / 2));
   SetCurrentY(0);
   Print("Colours", false);
@@ -166,10 +163,10 @@ void frmClr::Pic_MouseUp(int, int, double x, double y) {
 }
 
 void frmClr::DrawRaisedFrame(int k) {
-  DrawFrame(k, kWhite, kBlack);
+  DrawFrame(k, tk::kWhite, tk::kBlack);
 }
 void frmClr::DrawSunkenFrame(int k) {
-  DrawFrame(k, kBlack, kWhite);
+  DrawFrame(k, tk::kBlack, tk::kWhite);
 }
 
 void frmClr::DrawFrame(int k, tk::Color topLeft, tk::Color bottomRight) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr tk::Color kYellow = tk::RGB(255, 255, 0);
-constexpr tk::Color kCyan = tk::RGB(0, 255, 255);
-constexpr tk::Color kWhite = tk::RGB(255, 255, 255);
 constexpr tk::Color kRed = tk::RGB(255, 0, 0);
 
 // Circle fill by column, leftmost first: palette entries 15 down to 6.
@@ -38,7 +35,7 @@ constexpr ArrowMove kArrowMoves[] = {
 
 // Rows of tiles alternate yellow and cyan, starting yellow.
 tk::Color RowColor(int tileIndex) {
-  return (tileIndex / 10) % 2 == 0 ? kYellow : kCyan;
+  return (tileIndex / 10) % 2 == 0 ? tk::kYellow : tk::kCyan;
 }
 
 std::string TrimBlanks(const std::string& s) {
@@ -87,13 +84,13 @@ void frmNum::Form_Load() {
     tile->SetCaption(std::to_string(k + 1));
     tile->SetVisible(true);
     tile->SetFontBold(false);
-    tile->SetForeColor(kWhite);
+    tile->SetForeColor(tk::kWhite);
     tile->Click = [this, k] { Label1_Click(k); };
     Label1.push_back(std::move(tile));
   }
-  Label1[0]->SetForeColor(kWhite);
+  Label1[0]->SetForeColor(tk::kWhite);
   SetFillStyle(tk::FillStyle::Solid);
-  SetFillColor(kYellow);
+  SetFillColor(tk::kYellow);
 }
 
 void frmNum::Form_Resize() {
@@ -102,7 +99,7 @@ void frmNum::Form_Resize() {
   tk::Label& first = *Label1[0];
   first.Move(sw - (first.Width() + kTileGap) * 10 - 480,
              (sh - (first.Height() + kTileGap) * 10 - 720) / 2);
-  first.SetForeColor(kYellow);
+  first.SetForeColor(tk::kYellow);
   circleStep_ = static_cast<float>((first.Left() - 480) / 10);
   for (int k = 1; k < kTiles; ++k) {
     tk::Label& tile = *Label1[k];
@@ -199,7 +196,7 @@ void frmNum::ShowNumber(int16_t n) {
   if (n != 0) {
     tk::Label& tile = *Label1[n - 1];
     tile.SetFontBold(true);
-    tile.SetForeColor(kWhite);
+    tile.SetForeColor(tk::kWhite);
     tile.SetOpaque(true);
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", n);
@@ -216,7 +213,7 @@ void frmNum::ShowNumber(int16_t n) {
 void frmNum::DrawCounting() {
   Cls();
   SetFont("Verdana", 24, true);
-  SetForeColor(kWhite);
+  SetForeColor(tk::kWhite);
   SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Counting")) / 2));
   SetCurrentY(0);
   Print("Counting");
@@ -228,10 +225,10 @@ void frmNum::DrawCounting() {
     const double y = rowTile.Top() + rowTile.Height() / 2;
     for (int i = 0; i < 10 && s + i <= curNum_; ++i) {
       SetFillColor(kColumnColors[i]);
-      Circle(i * circleStep_ + 180 + circleStep_ / 2, y, r, kWhite);
+      Circle(i * circleStep_ + 180 + circleStep_ / 2, y, r, tk::kWhite);
     }
   }
   if (!Writer) return;
-  Writer->SetDrawColor(curNum_ % 2 == 0 ? kYellow : kCyan);
+  Writer->SetDrawColor(curNum_ % 2 == 0 ? tk::kYellow : tk::kCyan);
   Writer->PrintAlpha(CountingText(curNum_));
 }

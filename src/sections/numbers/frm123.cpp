@@ -13,8 +13,6 @@
 namespace {
 
 constexpr tk::Color kBack{119, 38, 22};
-constexpr tk::Color kWhite{255, 255, 255};
-constexpr tk::Color kYellow{255, 255, 0};
 constexpr tk::Color kLightYellow{255, 255, 192};
 constexpr tk::Color kBoardGuides{255, 180, 225};
 constexpr tk::Color kRewriteGuides{255, 180, 255};
@@ -68,13 +66,13 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 
 void ReleaseLabel(tk::Label& label) {
   label.SetFontBold(false);
-  label.SetForeColor(kWhite);
+  label.SetForeColor(tk::kWhite);
   label.SetBorder(false);
 }
 
 void HighlightLabel(tk::Label& label) {
   label.SetFontBold(true);
-  label.SetForeColor(kYellow);
+  label.SetForeColor(tk::kYellow);
   label.SetBorder(true);
 }
 
@@ -154,7 +152,7 @@ void frm123::Form_Load() {
     label.SetCaption(std::to_string(k + 1));
     label.SetVisible(true);
     label.SetFontBold(false);
-    label.SetForeColor(kWhite);
+    label.SetForeColor(tk::kWhite);
     label.Click = [this, k] { Label1_Click(k); };
   }
   CenterForm(*this);
@@ -196,7 +194,7 @@ void frm123::Form_Resize() {
   words.SetWidth(static_cast<float>(sw - 2 * words.Left()));
   words.SetSpeed(0);
   words.SetDrawWidth(2);
-  words.SetDrawColor(kYellow);
+  words.SetDrawColor(tk::kYellow);
 
   LayoutFrame();
 }
@@ -208,7 +206,7 @@ void frm123::Form_Paint() {
 void frm123::DrawNumbersTitle() {
   Cls();
   SetFont("Verdana", 24, true);
-  SetForeColor(kWhite);
+  SetForeColor(tk::kWhite);
   SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Numbers")) / 2));
   SetCurrentY(0);
   Print("Numbers");

@@ -31,9 +31,6 @@ const Category kCategories[] = {
 constexpr int kCategoryCount = sizeof(kCategories) / sizeof(kCategories[0]);
 
 constexpr tk::Color kDesignBack = tk::RGB(128, 128, 0);
-constexpr tk::Color kWhite = tk::RGB(255, 255, 255);
-constexpr tk::Color kYellow = tk::RGB(255, 255, 0);
-constexpr tk::Color kCyan = tk::RGB(0, 255, 255);
 constexpr tk::Color kFirstTileText = tk::RGB(255, 255, 192);
 constexpr tk::Color kCategoryText = tk::RGB(200, 255, 255);
 constexpr double kTileWidth = 2055, kTileHeight = 435;
@@ -107,7 +104,7 @@ frmFtV::frmFtV()
   for (tk::PictureBox* button : {&picSpk, &picEng}) {
     tk::PictureBox& b = *button;
     b.Move(0, 0, 975, 375);
-    b.SetForeColor(kYellow);
+    b.SetForeColor(tk::kYellow);
     b.SetFont("MS Sans Serif", 8, false);
     b.SetMousePointer(tk::Pointer::Hand);
     b.MouseMove = [&b](int, int, double, double) { DrawHoverBorder(b); };
@@ -136,7 +133,7 @@ void frmFtV::Form_Load() {
     tile.SetCaption(std::to_string(i));
     tile.SetVisible(true);
     tile.SetFontBold(false);
-    tile.SetForeColor(kWhite);
+    tile.SetForeColor(tk::kWhite);
     tile.Click = [this, i] { Label1_Click(i); };
   }
 
@@ -187,7 +184,7 @@ void frmFtV::Form_Resize() {
   writer_.SetAXMargin(writer_.AHeight() * 0.05f);
   writer_.SetSpeed(0);
   writer_.SetDrawWidth(2);
-  writer_.SetDrawColor(kYellow);
+  writer_.SetDrawColor(tk::kYellow);
 
   const double underPicture = picWord.Top() + picWord.Height() + 240;
   picEng.Move(picWord.Left() + picWord.Width() - picEng.Width(), underPicture);
@@ -199,7 +196,7 @@ void frmFtV::Form_Resize() {
 void frmFtV::DrawCategoryTitle() {
   Cls();
   SetFont("Verdana", 24, true);
-  SetForeColor(kCyan);
+  SetForeColor(tk::kCyan);
   SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth(categoryTitle_)) / 2));
   SetCurrentY(60);
   Print(categoryTitle_);
@@ -298,11 +295,11 @@ void frmFtV::SelectWord(int k) {
   }
   if (curTile_ > 0) {
     Label1[curTile_ - 1]->SetBorder(false);
-    Label1[curTile_ - 1]->SetForeColor(kWhite);
+    Label1[curTile_ - 1]->SetForeColor(tk::kWhite);
   }
   if (k != 0) {
     Label1[k - 1]->SetBorder(true);
-    Label1[k - 1]->SetForeColor(kYellow);
+    Label1[k - 1]->SetForeColor(tk::kYellow);
   }
   curTile_ = k;
   curWord_.clear();

@@ -103,13 +103,13 @@ void frmStart::Form_Resize() {
 void frmStart::DrawTitles() {
   Cls();
   SetFont("Verdana", 16, false);
-  SetForeColor(tk::RGB(0, 255, 255));
+  SetForeColor(tk::kCyan);
   SetCurrentX(60);
   SetCurrentY(static_cast<float>(ScaleHeight() - TextHeight("Trevalyx") - 60));
   Print("Trevalyx", false);
   SetFontSize(36);
   SetFontBold(true);
-  SetForeColor(tk::RGB(255, 255, 255));
+  SetForeColor(tk::kWhite);
   SetCurrentX(60);
   SetCurrentY(static_cast<float>(CurrentY() - TextHeight("Zorvik")));
   Print("Zorvik");
