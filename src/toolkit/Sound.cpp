@@ -1,14 +1,10 @@
 #include "toolkit/Sound.h"
 
+#include <pulse/pulseaudio.h>
 #include <sndfile.h>
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
-#include <QMediaDevices>
-#include <QTimer>
-#include <memory>
+#include <algorithm>
+#include <chrono>
 
 namespace tk {
 
@@ -16,60 +12,250 @@ namespace {
 
 // Longer sounds than this are cut: no media sound is nearly as long.
 constexpr sf_count_t kMaxSeconds = 120;
-// The silence after each sound; the sink is stopped one more such span later.
-constexpr int kTailMs = 250;
+// What the server holds ahead of the speaker: short, so a sound starts soon.
+constexpr pa_usec_t kTargetLatencyUs = 100000;
+// How soon to look again at what the speaker has played, when it is not told.
+constexpr pa_usec_t kLookAgainUs = 10000;
+// Played to the end when this close to it, or when stopped for kStallUs this
+// close to it.
+constexpr pa_usec_t kEndSlackUs = 5000, kStallSlackUs = 40000, kStallUs = 150000;
+// A stream whose end is never reported is closed this long after its length.
+constexpr pa_usec_t kGiveUpAfterDrainUs = 3000000;
+// A connection that is not ready by then is given up and made again.
+constexpr auto kConnectPatience = std::chrono::seconds(5);
 
-// One audio sink, stopped and started again with each new sound: the new
-// sound cuts the old one off at once. Its samples are followed by a short
-// silence, since a sink that runs dry drops what it still holds, and it is
-// stopped once the sound is over, so an idle program runs no stream.
-class QtSoundPlayer : public SoundPlayer {
+using Clock = std::chrono::steady_clock;
+
+// One sound on its way to the server: the samples and how far they are sent.
+struct Clip {
+  WaveData wave;
+  size_t sentBytes = 0;
+  size_t Bytes() const { return wave.samples.size() * sizeof(short); }
+};
+
+// Each sound is a stream of its own on one connection to the sound server.
+// Samples are sent as the server asks for them; once all are sent the stream
+// is drained, and it is closed when the server says the speaker has played
+// the last sample (closing it sooner takes back what is still buffered, so
+// no timer from the start could know when). A new sound closes the old
+// stream at once, which cuts it. With no sound there
+// is no stream. A connection that fails (the server went away) is made again
+// at the next sound. The server's own thread runs every callback; this thread
+// only takes its lock for the few calls that start or cut a sound.
+class PulseSoundPlayer : public SoundPlayer {
  public:
-  QtSoundPlayer() {
-    stopper_.setSingleShot(true);
-    QObject::connect(&stopper_, &QTimer::timeout, [this] {
-      if (sink_) sink_->stop();
-    });
-  }
   void Play(const std::string& path) override {
-    stopper_.stop();
-    if (sink_) sink_->stop();
-    WaveData w = DecodeWave(path);
-    if (w.samples.empty()) return;
-    if (!deviceChecked_) {
-      deviceChecked_ = true;
-      device_ = QMediaDevices::defaultAudioOutput();
+    WaveData wave = DecodeWave(path);
+    if (!loop_ && (wave.samples.empty() || !StartLoop())) return;
+    pa_threaded_mainloop_lock(loop_);
+    Cut();
+    if (!wave.samples.empty()) {
+      pending_ = std::make_unique<Clip>();
+      pending_->wave = std::move(wave);
+      if (EnsureContext() && pa_context_get_state(context_) == PA_CONTEXT_READY) StartPending();
     }
-    if (device_.isNull()) return;
-    QAudioFormat fmt;
-    fmt.setSampleRate(w.sampleRate);
-    fmt.setChannelCount(w.channels);
-    fmt.setSampleFormat(QAudioFormat::Int16);
-    if (!sink_ || sink_->format() != fmt) {
-      sink_.reset();
-      sink_ = std::make_unique<QAudioSink>(device_, fmt);
-    }
-    const qint64 frameBytes = w.channels * static_cast<qint64>(sizeof(short));
-    data_ = QByteArray(reinterpret_cast<const char*>(w.samples.data()),
-                       static_cast<qsizetype>(w.samples.size() * sizeof(short)));
-    data_.append(
-        QByteArray(static_cast<qsizetype>(w.sampleRate * kTailMs / 1000 * frameBytes), '\0'));
-    buffer_.close();
-    buffer_.setData(data_);
-    buffer_.open(QIODevice::ReadOnly);
-    sink_->start(&buffer_);
-    const double seconds = double(w.samples.size()) / w.channels / w.sampleRate;
-    stopper_.start(static_cast<int>(seconds * 1000 + 2 * kTailMs));
+    pa_threaded_mainloop_unlock(loop_);
+  }
+
+  bool Playing() {
+    if (!loop_) return false;
+    pa_threaded_mainloop_lock(loop_);
+    const bool busy = stream_ || pending_;
+    pa_threaded_mainloop_unlock(loop_);
+    return busy;
   }
 
  private:
-  bool deviceChecked_ = false;
-  QAudioDevice device_;
-  std::unique_ptr<QAudioSink> sink_;
-  QByteArray data_;
-  QBuffer buffer_;
-  QTimer stopper_;
+  bool StartLoop() {
+    loop_ = pa_threaded_mainloop_new();
+    if (loop_ && pa_threaded_mainloop_start(loop_) == 0) return true;
+    if (loop_) pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+    return false;
+  }
+
+  // A connection that is ready or on its way; false when none can be begun.
+  bool EnsureContext() {
+    if (context_) {
+      const pa_context_state_t state = pa_context_get_state(context_);
+      const bool stuck =
+          !PA_CONTEXT_IS_GOOD(state) ||
+          (state != PA_CONTEXT_READY && Clock::now() - connectStarted_ > kConnectPatience);
+      if (!stuck) return true;
+      DropContext();
+    }
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Zorvik");
+    if (!context_) return false;
+    pa_context_set_state_callback(context_, &PulseSoundPlayer::OnContextState, this);
+    connectStarted_ = Clock::now();
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      DropContext();
+      return false;
+    }
+    return true;
+  }
+
+  void DropContext() {
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+  }
+
+  static void OnContextState(pa_context* c, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    const pa_context_state_t state = pa_context_get_state(c);
+    if (state == PA_CONTEXT_READY && p->pending_) {
+      p->StartPending();
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+      // The server is gone: what was playing is lost with it; the next sound
+      // connects again.
+      p->Cut();
+    }
+  }
+
+  void StartPending() {
+    const WaveData& w = pending_->wave;
+    pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(w.sampleRate),
+                        static_cast<uint8_t>(w.channels)};
+    pa_stream* s = pa_stream_new(context_, "sound", &spec, nullptr);
+    if (!s) {
+      pending_.reset();
+      return;
+    }
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    stream_ = s;
+    clip_ = std::move(pending_);
+    pa_stream_set_write_callback(s, &PulseSoundPlayer::OnWritable, this);
+    pa_stream_set_state_callback(s, &PulseSoundPlayer::OnStreamState, this);
+    if (pa_stream_connect_playback(s, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) <
+        0)
+      Cut();
+  }
+
+  static void OnWritable(pa_stream* s, size_t wanted, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    if (s != p->stream_ || !p->clip_) return;
+    Clip& clip = *p->clip_;
+    const size_t n = std::min(wanted, clip.Bytes() - clip.sentBytes);
+    if (n > 0) {
+      const auto* bytes = reinterpret_cast<const char*>(clip.wave.samples.data());
+      pa_stream_write(s, bytes + clip.sentBytes, n, nullptr, 0, PA_SEEK_RELATIVE);
+      clip.sentBytes += n;
+    }
+    if (clip.sentBytes == clip.Bytes() && !p->drain_) {
+      pa_stream_set_write_callback(s, nullptr, nullptr);
+      p->drain_ = pa_stream_drain(s, &PulseSoundPlayer::OnDrained, p);
+    }
+  }
+
+  // The server has all the samples; the speaker may not have played them yet.
+  static void OnDrained(pa_stream* s, int /*success*/, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    if (s != p->stream_) return;
+    pa_operation_unref(p->drain_);
+    p->drain_ = nullptr;
+    p->drainedAt_ = p->lastPlayedAt_ = pa_rtclock_now();
+    p->lastPlayed_ = 0;
+    p->AskPlayed();
+  }
+
+  void AskPlayed() {
+    if (timing_) pa_operation_unref(timing_);
+    timing_ = pa_stream_update_timing_info(stream_, &PulseSoundPlayer::OnTiming, this);
+    if (!timing_) Cut();
+  }
+
+  // Closes the stream once the speaker has played the last sample, or looks
+  // again when it should have.
+  static void OnTiming(pa_stream* s, int success, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    if (s != p->stream_) return;
+    const pa_usec_t length = pa_bytes_to_usec(p->clip_->Bytes(), pa_stream_get_sample_spec(s));
+    pa_usec_t played = 0;
+    const bool known = success && pa_stream_get_time(s, &played) == 0;
+    const pa_usec_t now = pa_rtclock_now();
+    if (known && played != p->lastPlayed_) {
+      p->lastPlayed_ = played;
+      p->lastPlayedAt_ = now;
+    }
+    // The server's position can stop a few samples short of the end.
+    const bool atEnd = known && played + kEndSlackUs >= length;
+    const bool stoppedNearEnd =
+        known && played + kStallSlackUs >= length && now - p->lastPlayedAt_ > kStallUs;
+    if (atEnd || stoppedNearEnd || now - p->drainedAt_ > kGiveUpAfterDrainUs + length) {
+      p->Cut();
+      return;
+    }
+    const pa_usec_t wait =
+        std::clamp<pa_usec_t>(known ? length - played : kLookAgainUs, kLookAgainUs, 500000);
+    if (p->endTimer_) {
+      pa_context_rttime_restart(p->context_, p->endTimer_, now + wait);
+    } else {
+      p->endTimer_ =
+          pa_context_rttime_new(p->context_, now + wait, &PulseSoundPlayer::OnEndTimer, p);
+    }
+  }
+
+  static void OnEndTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    if (p->stream_) p->AskPlayed();
+  }
+
+  static void OnStreamState(pa_stream* s, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    if (s == p->stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(s))) p->Cut();
+  }
+
+  // Ends the sound now, wherever it is; called with the loop's lock held.
+  void Cut() {
+    pending_.reset();
+    for (pa_operation** op : {&drain_, &timing_}) {
+      if (!*op) continue;
+      pa_operation_cancel(*op);
+      pa_operation_unref(*op);
+      *op = nullptr;
+    }
+    if (endTimer_) {
+      pa_threaded_mainloop_get_api(loop_)->time_free(endTimer_);
+      endTimer_ = nullptr;
+    }
+    if (stream_) {
+      pa_stream_set_write_callback(stream_, nullptr, nullptr);
+      pa_stream_set_state_callback(stream_, nullptr, nullptr);
+      if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
+      pa_stream_unref(stream_);
+      stream_ = nullptr;
+    }
+    clip_.reset();
+  }
+
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  Clock::time_point connectStarted_;
+  // The sound being sent and played, and its stream.
+  std::unique_ptr<Clip> clip_;
+  pa_stream* stream_ = nullptr;
+  pa_operation* drain_ = nullptr;
+  // After the drain: when it came, the question of how much is played, and
+  // the timer that asks it again.
+  pa_usec_t drainedAt_ = 0, lastPlayed_ = 0, lastPlayedAt_ = 0;
+  pa_operation* timing_ = nullptr;
+  pa_time_event* endTimer_ = nullptr;
+  // A sound waiting for the connection to become ready.
+  std::unique_ptr<Clip> pending_;
 };
+
+PulseSoundPlayer& RealPlayer() {
+  // Never destroyed: the sound server's thread may still run at exit.
+  static PulseSoundPlayer* player = new PulseSoundPlayer;
+  return *player;
+}
 
 SoundPlayer* g_override = nullptr;
 
@@ -95,9 +281,11 @@ WaveData DecodeWave(const std::string& path) {
 
 SoundPlayer& Sound() {
   if (g_override) return *g_override;
-  // Never destroyed: the audio back end must not outlive the application object.
-  static QtSoundPlayer* player = new QtSoundPlayer;
-  return *player;
+  return RealPlayer();
+}
+
+bool SoundPlaying() {
+  return RealPlayer().Playing();
 }
 
 void SetSoundPlayer(SoundPlayer* player) {

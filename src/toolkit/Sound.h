@@ -14,6 +14,8 @@ class SoundPlayer {
 };
 
 SoundPlayer& Sound();
+// True while the real player still has a sound to send or to finish playing.
+bool SoundPlaying();
 // Replaces the player (tests); nullptr goes back to the real one.
 void SetSoundPlayer(SoundPlayer* player);
 

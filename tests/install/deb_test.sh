@@ -31,7 +31,7 @@ step "building the package"
 deb=$(ls "$tmp"/pkg/zorvik_"$version"_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for want in libqt6widgets6 libqt6multimedia6 libsndfile1 fonts-dejavu-core fonts-liberation2 \
+for want in libqt6widgets6 libpulse0 libsndfile1 fonts-dejavu-core fonts-liberation2 \
   fonts-lohit-deva; do
   grep -q "\b$want\b" <<<"$depends" || fail "the package does not depend on $want"
 done
