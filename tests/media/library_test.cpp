@@ -131,6 +131,27 @@ TEST(MediaSounds, AllAreMonoSixteenBitAtOneRateTrimmedAndAudible) {
   EXPECT_GT(count, 500);
 }
 
+// The letter change and the counting tick are cut off about 10 ms in by the next sound: what
+// a child hears of them must lie in those 10 ms.
+TEST(MediaSounds, TheEffectsCutOffByTheNextSoundAreOverInTenMilliseconds) {
+  for (const char* name : {"AbcChng.wav", "Tickx.wav"}) {
+    SCOPED_TRACE(name);
+    SF_INFO info{};
+    SNDFILE* sf =
+        sf_open(QFile::encodeName(Library() + "/Data/" + name).constData(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    std::vector<float> samples(size_t(info.frames));
+    sf_readf_float(sf, samples.data(), info.frames);
+    sf_close(sf);
+    double heard = 0, all = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      all += double(samples[i]) * samples[i];
+      if (i < size_t(info.samplerate / 100)) heard += double(samples[i]) * samples[i];
+    }
+    EXPECT_GT(heard, 0.9 * all);
+  }
+}
+
 // What the voice said for each recording, phone by phone, as the generator noted it.
 std::map<QString, QString> SpokenPhones() {
   std::map<QString, QString> phones;
