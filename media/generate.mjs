@@ -35,7 +35,7 @@ function crlfLines(file) {
   return fs.readFileSync(file, 'latin1').split(/\r\n?/).filter((l) => l.length);
 }
 
-const words = new Map(table('words/words.tsv').map(([w, picture, hindi, say]) => [w, { picture, hindi, say }]));
+const words = new Map(table('words/words.tsv').map(([w, picture, hindi, say, backdrop]) => [w, { picture, hindi, say, backdrop }]));
 const alphaLines = crlfLines(path.join(src, 'words/Alpha.Txt'));
 const sectionLines = ['Words.txt', 'BodyPart.txt'].flatMap((f) => crlfLines(path.join(src, 'words', f)));
 
@@ -303,7 +303,10 @@ function picture(name, w, h, svg, jpg) {
 const WORD_W = 354;
 const WORD_H = 378;
 for (const w of new Set([...alphaWords, ...sectionWords])) {
-  const inner = emojiGroup(words.get(w).picture, 22, 34, WORD_W - 44, WORD_H - 68);
+  const { picture: names, backdrop } = words.get(w);
+  // A pale picture (a cloud, a tooth) would melt into the white: it gets a tile of colour.
+  const tile = backdrop ? `<rect x="12" y="24" width="${WORD_W - 24}" height="${WORD_H - 48}" rx="40" fill="${backdrop}"/>` : '';
+  const inner = tile + emojiGroup(names, 22, 34, WORD_W - 44, WORD_H - 68);
   picture(`word-${w}`, WORD_W, WORD_H, svgDoc(WORD_W, WORD_H, inner, '#ffffff'), path.join(stage, 'Images/Word', `${w}.jpg`));
 }
 for (const [n, name] of table('words/numbers.tsv')) {
@@ -346,11 +349,24 @@ for (const [file, recipe] of table('effects.tsv'))
 
 for (const f of ['Alpha.Txt', 'Words.txt', 'BodyPart.txt']) fs.copyFileSync(path.join(src, 'words', f), path.join(stage, 'Data', f));
 
+// The credits name the versions of the packages that made this library, as installed now:
+// "@deb:NAME@" is the package's version, "@upstream:NAME@" its upstream part.
+async function credits() {
+  let text = fs.readFileSync(path.join(src, 'CREDITS'), 'utf8');
+  for (const name of new Set([...text.matchAll(/@(?:deb|upstream):([\w.+-]+)@/g)].map((m) => m[1]))) {
+    const version = (await run('dpkg-query', ['-W', '-f=${Version}', name])).trim();
+    const upstream = version.replace(/^\d+:/, '').replace(/[+~-].*$/, '');
+    text = text.replaceAll(`@deb:${name}@`, version).replaceAll(`@upstream:${name}@`, upstream);
+  }
+  return text;
+}
+const creditsText = await credits();
+
 // The general discussions text: single-byte, CR LF, the program's licence and the credits.
 function eula() {
   const parts = [
     fs.readFileSync(path.join(src, 'eula-intro.txt'), 'utf8'),
-    fs.readFileSync(path.join(src, 'CREDITS'), 'utf8'),
+    creditsText,
     fs.readFileSync(args.licence, 'utf8'),
   ];
   const text = parts.map((p) => p.replace(/\s+$/, '')).join('\n\n\n') + '\n';
@@ -358,7 +374,7 @@ function eula() {
   return text.replace(/\n/g, '\r\n');
 }
 fs.writeFileSync(path.join(stage, 'Data/Eula.txt'), eula(), 'latin1');
-fs.copyFileSync(path.join(src, 'CREDITS'), path.join(stage, 'Data/Licences/CREDITS'));
+fs.writeFileSync(path.join(stage, 'Data/Licences/CREDITS'), creditsText);
 for (const f of fs.readdirSync(path.join(src, 'licences')))
   fs.copyFileSync(path.join(src, 'licences', f), path.join(stage, 'Data/Licences', f));
 

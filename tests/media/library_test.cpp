@@ -233,6 +233,22 @@ TEST(MediaEula, IsSingleByteTextWithTheLicenceAndTheCredits) {
   EXPECT_TRUE(bytes.contains("Apache License"));
 }
 
+// The standalone credits name every source with the version installed when they were made.
+TEST(MediaEula, TheCreditsNameTheFontAndTheInstalledVoiceVersions) {
+  QFile f(Library() + "/Data/Licences/CREDITS");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString credits = QString::fromUtf8(f.readAll());
+  QProcess dpkg;
+  dpkg.start("dpkg-query", {"-W", "-f=${Version}", "espeak-ng"});
+  ASSERT_TRUE(dpkg.waitForFinished(10000));
+  const QString espeak = QString::fromUtf8(dpkg.readAllStandardOutput()).trimmed();
+  ASSERT_FALSE(espeak.isEmpty());
+  EXPECT_TRUE(credits.contains("espeak-ng " + espeak)) << espeak.toStdString();
+  EXPECT_TRUE(credits.contains("DejaVu Sans"));
+  EXPECT_FALSE(credits.contains("follows below"));
+  EXPECT_FALSE(credits.contains("@deb:") || credits.contains("@upstream:"));
+}
+
 TEST(MediaChecker, FindsNothingMissingInTheGeneratedLibrary) {
   const CheckerRun run = Checker(Library());
   EXPECT_EQ(run.code, 0) << run.out.toStdString();
