@@ -1,7 +1,7 @@
 // Generates the default media library from the tables and scenes of this folder.
 //
 //   node generate.mjs --src MEDIA_DIR --out BUILD_DIR --work SCRATCH_DIR --tool zorvik-mediagen
-//                     --icons icons.json --licence LICENSE [--jobs N]
+//                     --checker zorvik-media --icons icons.json --licence LICENSE [--jobs N]
 //
 // Everything is made in SCRATCH_DIR/stage and moved into BUILD_DIR (Data, Images, Waves) at
 // the end, so a failed run leaves the previous library as it was.
@@ -13,7 +13,7 @@ import path from 'node:path';
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []),
 );
-for (const need of ['src', 'out', 'work', 'tool', 'icons', 'licence'])
+for (const need of ['src', 'out', 'work', 'tool', 'checker', 'icons', 'licence'])
   if (!args[need]) throw new Error(`missing --${need}`);
 const jobs = Number(args.jobs) || (os.availableParallelism?.() ?? os.cpus().length);
 const src = path.resolve(args.src);
@@ -35,7 +35,7 @@ function crlfLines(file) {
   return fs.readFileSync(file, 'latin1').split(/\r\n?/).filter((l) => l.length);
 }
 
-const words = new Map(table('words/words.tsv').map(([w, picture, hindi, say]) => [w, { picture, hindi, say }]));
+const words = new Map(table('words/words.tsv').map(([w, picture, hindi, say, backdrop]) => [w, { picture, hindi, say, backdrop }]));
 const alphaLines = crlfLines(path.join(src, 'words/Alpha.Txt'));
 const sectionLines = ['Words.txt', 'BodyPart.txt'].flatMap((f) => crlfLines(path.join(src, 'words', f)));
 
@@ -111,7 +111,7 @@ function run(cmd, argv, options = {}) {
     child.stderr.on('data', (d) => (err += d));
     child.on('error', reject);
     child.on('close', (code) =>
-      code === 0 ? resolve(out + err) : reject(new Error(`${cmd} ${argv.join(' ')}: exit ${code}\n${err}`)),
+      code === 0 ? resolve(out + err) : reject(new Error(`${cmd} ${argv.join(' ')}: exit ${code}\n${out}${err}`)),
     );
   });
 }
@@ -126,36 +126,139 @@ async function pool(tasks) {
 
 // ---------------------------------------------------------------- sound recipes
 
-const RATE = '22050';
+const RATE = 22050;
 const WORD_STRETCH = '1.1'; // a little slower than flite's default, for young listeners
 const CAREFUL_STRETCH = '1.45'; // the "English" pronunciation button: slow and clear
 const TARGET_RMS_DB = -18;
 const PEAK_LIMIT_DB = -1;
+// The voice's own readings that a child would hear wrong ("red about", "zee").
+const LEXICON = path.join(src, 'english.lex');
 
-// Trim, resample and bring every sound to one loudness: the RMS level is set to the target
-// unless that would push the peak above the limit. The trim threshold sits well above the
-// voices' noise floor and below the soft release of a final consonant. Effects are made
-// without silence and are not trimmed: sox's silence detector cuts the quiet end of a tone.
-async function finish(raw, out, { trim = true } = {}) {
-  const trimmed = `${raw}.t.wav`;
-  const cut = ['silence', '1', '0.01', '0.1%'];
-  await run('sox', [raw, '-r', RATE, '-c', '1', '-b', '16', trimmed,
-    ...(trim ? ['highpass', '60', ...cut, 'reverse', ...cut, 'reverse', 'pad', '0.03', '0.06'] : [])]);
-  const stats = await run('sox', [trimmed, '-n', 'stats']);
-  const rms = Number(/RMS lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
-  const peak = Number(/Pk lev dB\s+(-?[\d.]+)/.exec(stats)[1]);
-  const gain = Math.min(TARGET_RMS_DB - rms, PEAK_LIMIT_DB - peak);
-  await run('sox', [trimmed, '-b', '16', out, 'gain', gain.toFixed(2)]);
-  fs.rmSync(trimmed);
+// 16-bit mono WAV files, as sox writes them here.
+function readWave(file) {
+  const b = fs.readFileSync(file);
+  let at = 12;
+  while (b.toString('latin1', at, at + 4) !== 'data') at += 8 + b.readUInt32LE(at + 4);
+  const data = b.subarray(at + 8, at + 8 + b.readUInt32LE(at + 4));
+  return Float64Array.from({ length: data.length / 2 }, (_, i) => data.readInt16LE(2 * i) / 32768);
+}
+function writeWave(file, samples) {
+  const b = Buffer.alloc(44 + 2 * samples.length);
+  b.write('RIFF', 0, 'latin1');
+  b.writeUInt32LE(36 + 2 * samples.length, 4);
+  b.write('WAVEfmt ', 8, 'latin1');
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20); // PCM
+  b.writeUInt16LE(1, 22); // mono
+  b.writeUInt32LE(RATE, 24);
+  b.writeUInt32LE(RATE * 2, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36, 'latin1');
+  b.writeUInt32LE(2 * samples.length, 40);
+  samples.forEach((v, i) => b.writeInt16LE(Math.max(-32768, Math.min(32767, Math.round(v * 32768))), 44 + 2 * i));
+  fs.writeFileSync(file, b);
+}
+const rmsDb = (x) => 10 * Math.log10(x.reduce((e, v) => e + v * v, 0) / x.length + 1e-20);
+
+// Brings a sound to the target loudness: a gain to the target RMS, and where that would push
+// a peak over the limit, a look-ahead limiter that turns down only the few milliseconds around
+// it. Limiting takes a little loudness away, so the gain is found again until it fits.
+function level(samples) {
+  const ceiling = 10 ** (PEAK_LIMIT_DB / 20) * 0.98;
+  const reach = Math.round(RATE * 0.002); // ahead of and behind a peak
+  const release = Math.exp(-1 / (RATE * 0.04));
+  const peak = samples.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+  let gainDb = TARGET_RMS_DB - rmsDb(samples);
+  let out = samples;
+  for (let round = 0; round < 8; round++) {
+    const g = 10 ** (gainDb / 20);
+    out = samples.map((v) => v * g);
+    if (peak * g > ceiling) {
+      // The gain each sample needs, held over the reach on both sides, released slowly.
+      const need = out.map((v) => Math.min(1, ceiling / (Math.abs(v) + 1e-12)));
+      const held = new Float64Array(need.length).fill(1);
+      for (let i = 0; i < need.length; i++)
+        if (need[i] < 1)
+          for (let j = Math.max(0, i - reach); j <= Math.min(need.length - 1, i + reach); j++) held[j] = Math.min(held[j], need[i]);
+      // Averaged over half the reach, the turn-down ramps in without a click and is still
+      // whole at the peak.
+      const sum = new Float64Array(held.length + 1);
+      held.forEach((h, i) => (sum[i + 1] = sum[i] + h));
+      const half = reach >> 1;
+      let env = 1;
+      for (let i = 0; i < out.length; i++) {
+        const lo = Math.max(0, i - half);
+        const hi = Math.min(held.length, i + half + 1);
+        const ramp = (sum[hi] - sum[lo]) / (hi - lo);
+        env = ramp < env ? ramp : Math.min(ramp, 1 - (1 - env) * release);
+        out[i] *= env;
+      }
+    }
+    const miss = TARGET_RMS_DB - rmsDb(out);
+    if (Math.abs(miss) < 0.05) break;
+    gainDb += miss;
+  }
+  return out;
 }
 
+// Resamples to one rate, mono, 16-bit, trims, and sets the loudness. The trim threshold sits
+// well above the voices' noise floor and below the soft release of a final consonant. Effects
+// are made without silence and are not trimmed: sox's silence detector cuts the quiet end of a
+// tone. `before` are sox effects on the raw sound; `fit` is the longest the result may last,
+// reached by reading it faster where it is longer.
+async function finish(raw, out, { trim = true, before = [], fit = 0, tail = 0.06 } = {}) {
+  const trimmed = `${raw}.t.wav`;
+  const cut = ['silence', '1', '0.01', '0.1%'];
+  const ends = trim ? ['highpass', '60', ...cut, 'reverse', ...cut, 'reverse'] : [];
+  await run('sox', [raw, '-r', String(RATE), '-c', '1', '-b', '16', trimmed, ...before, ...ends]);
+  const pads = trim ? ['pad', '0.03', String(tail)] : [];
+  let faster = [];
+  if (fit) {
+    const seconds = readWave(trimmed).length / RATE;
+    const room = fit - (trim ? 0.03 + tail : 0);
+    if (seconds > room) faster = ['tempo', '-s', (seconds / room).toFixed(4)];
+  }
+  const padded = `${raw}.p.wav`;
+  await run('sox', [trimmed, '-b', '16', padded, ...faster, ...pads]);
+  writeWave(out, level(readWave(padded)));
+  fs.rmSync(trimmed);
+  fs.rmSync(padded);
+}
+
+// What each recording says, phone by phone, as the voice read it: file, text, phones.
+const spokenPhones = [];
+
+// A name said alone loses the force of its first consonant and its end trails off; at the end
+// of a short phrase it carries the stress. With a carrier the phrase is read and the name is
+// cut out of it where the voice's own timings say it starts.
 let rawCount = 0;
-function english(text, out, stretch = WORD_STRETCH) {
+function english(text, out, { stretch = WORD_STRETCH, carrier = '', fit = 0, tail } = {}) {
   return async () => {
     const raw = path.join(work, 'raw', `${rawCount++}.wav`);
-    await run('flite', ['-voice', 'slt', '--setf', `duration_stretch=${stretch}`, '-t', text, '-o', raw]);
-    await finish(raw, out);
+    const said = await run('flite', ['-voice', 'slt', '-add_lex', LEXICON, '--setf', `duration_stretch=${stretch}`,
+      '-psdur', '-t', carrier ? `${carrier} ${text}` : text, '-o', raw]);
+    let skip = carrier ? (await phonesOf(carrier)).length : 0;
+    let from = 0;
+    const phones = [];
+    for (const seg of said.trim().split(/\s+/)) {
+      const [phone, end] = seg.split(':');
+      if (!phones.length && (phone === 'pau' || skip > 0)) {
+        if (phone !== 'pau') skip--;
+        from = Number(end);
+      } else if (phone !== 'pau') phones.push(phone);
+    }
+    spokenPhones.push([path.relative(stage, out), text, phones.join(' ')]);
+    const before = carrier ? ['trim', from.toFixed(3), 'fade', '0.005'] : [];
+    await finish(raw, out, { before, fit, tail });
   };
+}
+const carrierPhones = new Map();
+function phonesOf(text) {
+  if (!carrierPhones.has(text))
+    carrierPhones.set(text, run('flite', ['-voice', 'slt', '-add_lex', LEXICON, '-ps', '-t', text, '-o', 'none'])
+      .then((out) => out.trim().split(/\s+/).filter((p) => p !== 'pau')));
+  return carrierPhones.get(text);
 }
 function hindi(text, out) {
   return async () => {
@@ -165,9 +268,14 @@ function hindi(text, out) {
   };
 }
 
-// Letters by name; Z as Indian and British children learn it.
-const LETTER_SAY = { Z: 'zed' };
+// Letters by name, from the lexicon (Z as Indian and British children learn it, "zed").
 const spoken = (w) => words.get(w)?.say || w.replace(/-/g, ' ');
+// The alphabet section cuts a letter off when the first word starts: how long each may last,
+// measured by the letter-drawing engine, less a little for the sound to start.
+const LETTER_MARGIN = 0.03;
+const letterRoom = Object.fromEntries(
+  (await run(args.checker, ['letters'])).trim().split('\n').map((l) => l.split(' ')).map(([L, s]) => [L, Number(s) - LETTER_MARGIN]),
+);
 
 // ---------------------------------------------------------------- the jobs
 
@@ -195,7 +303,10 @@ function picture(name, w, h, svg, jpg) {
 const WORD_W = 354;
 const WORD_H = 378;
 for (const w of new Set([...alphaWords, ...sectionWords])) {
-  const inner = emojiGroup(words.get(w).picture, 22, 34, WORD_W - 44, WORD_H - 68);
+  const { picture: names, backdrop } = words.get(w);
+  // A pale picture (a cloud, a tooth) would melt into the white: it gets a tile of colour.
+  const tile = backdrop ? `<rect x="12" y="24" width="${WORD_W - 24}" height="${WORD_H - 48}" rx="40" fill="${backdrop}"/>` : '';
+  const inner = tile + emojiGroup(names, 22, 34, WORD_W - 44, WORD_H - 68);
   picture(`word-${w}`, WORD_W, WORD_H, svgDoc(WORD_W, WORD_H, inner, '#ffffff'), path.join(stage, 'Images/Word', `${w}.jpg`));
 }
 for (const [n, name] of table('words/numbers.tsv')) {
@@ -215,17 +326,18 @@ for (const [code, name, colour] of menu) {
 const soundTasks = [];
 for (let c = 65; c <= 90; c++) {
   const L = String.fromCharCode(c);
-  soundTasks.push(english(LETTER_SAY[L] || L, path.join(stage, 'Waves', `${L}.wav`)));
+  soundTasks.push(english(L, path.join(stage, 'Waves', `${L}.wav`), { carrier: 'the letter', fit: letterRoom[L], tail: 0.02 }));
 }
 for (let n = 1; n <= 100; n++) soundTasks.push(english(String(n), path.join(stage, 'Waves', `${String(n).padStart(3, '0')}.wav`)));
 const inWaves = new Set([...table('colours.tsv').map(([c]) => c), ...alphaWords]);
-for (const w of inWaves) soundTasks.push(english(spoken(w), path.join(stage, 'Waves', `${w}.wav`)));
+const wordCarrier = 'the';
+for (const w of inWaves) soundTasks.push(english(spoken(w), path.join(stage, 'Waves', `${w}.wav`), { carrier: wordCarrier }));
 for (const w of new Set(sectionWords)) {
-  soundTasks.push(english(spoken(w), path.join(stage, 'Waves/Sound', `${w}.wav`)));
-  soundTasks.push(english(spoken(w), path.join(stage, 'Waves/Comment', `E${w}.wav`), CAREFUL_STRETCH));
+  soundTasks.push(english(spoken(w), path.join(stage, 'Waves/Sound', `${w}.wav`), { carrier: wordCarrier }));
+  soundTasks.push(english(spoken(w), path.join(stage, 'Waves/Comment', `E${w}.wav`), { stretch: CAREFUL_STRETCH, carrier: wordCarrier }));
   soundTasks.push(hindi(words.get(w).hindi, path.join(stage, 'Waves/Comment', `H${w}.wav`)));
 }
-for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, path.join(stage, 'Waves/Comment', intro), '1.0'));
+for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, path.join(stage, 'Waves/Comment', intro), { stretch: '1.0' }));
 for (const [file, recipe] of table('effects.tsv'))
   soundTasks.push(async () => {
     const raw = path.join(work, 'raw', file);
@@ -237,11 +349,24 @@ for (const [file, recipe] of table('effects.tsv'))
 
 for (const f of ['Alpha.Txt', 'Words.txt', 'BodyPart.txt']) fs.copyFileSync(path.join(src, 'words', f), path.join(stage, 'Data', f));
 
+// The credits name the versions of the packages that made this library, as installed now:
+// "@deb:NAME@" is the package's version, "@upstream:NAME@" its upstream part.
+async function credits() {
+  let text = fs.readFileSync(path.join(src, 'CREDITS'), 'utf8');
+  for (const name of new Set([...text.matchAll(/@(?:deb|upstream):([\w.+-]+)@/g)].map((m) => m[1]))) {
+    const version = (await run('dpkg-query', ['-W', '-f=${Version}', name])).trim();
+    const upstream = version.replace(/^\d+:/, '').replace(/[+~-].*$/, '');
+    text = text.replaceAll(`@deb:${name}@`, version).replaceAll(`@upstream:${name}@`, upstream);
+  }
+  return text;
+}
+const creditsText = await credits();
+
 // The general discussions text: single-byte, CR LF, the program's licence and the credits.
 function eula() {
   const parts = [
     fs.readFileSync(path.join(src, 'eula-intro.txt'), 'utf8'),
-    fs.readFileSync(path.join(src, 'CREDITS'), 'utf8'),
+    creditsText,
     fs.readFileSync(args.licence, 'utf8'),
   ];
   const text = parts.map((p) => p.replace(/\s+$/, '')).join('\n\n\n') + '\n';
@@ -249,7 +374,7 @@ function eula() {
   return text.replace(/\n/g, '\r\n');
 }
 fs.writeFileSync(path.join(stage, 'Data/Eula.txt'), eula(), 'latin1');
-fs.copyFileSync(path.join(src, 'CREDITS'), path.join(stage, 'Data/Licences/CREDITS'));
+fs.writeFileSync(path.join(stage, 'Data/Licences/CREDITS'), creditsText);
 for (const f of fs.readdirSync(path.join(src, 'licences')))
   fs.copyFileSync(path.join(src, 'licences', f), path.join(stage, 'Data/Licences', f));
 
@@ -265,6 +390,11 @@ await pool([
     ['n', 'o', 'd'].map((look) => () => run(args.tool, ['option', path.join(stage, 'Data', `${code}${look}.emf`), look, colour, png])),
   ),
 ]);
+
+// A library with a file missing, or a letter sound that its first word would cut off, is no
+// library: the build fails and the previous one stays.
+await run(args.checker, ['check', stage]);
+fs.writeFileSync(path.join(work, 'spoken.tsv'), spokenPhones.sort().map((r) => r.join('\t')).join('\n') + '\n');
 
 for (const d of ['Data', 'Images', 'Waves']) {
   const target = path.join(args.out, d);

@@ -74,4 +74,12 @@ QString DecodeProblem(const QString& path, Kind kind) {
   return {};
 }
 
+double SoundSeconds(const QString& path) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+  if (!f) return 0;
+  sf_close(f);
+  return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0;
+}
+
 }  // namespace media

@@ -10,4 +10,7 @@ namespace media {
 // Empty when the file decodes; otherwise why it does not.
 QString DecodeProblem(const QString& path, Kind kind);
 
+// The length of a sound file in seconds; 0 when it cannot be read.
+double SoundSeconds(const QString& path);
+
 }  // namespace media

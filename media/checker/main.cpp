@@ -1,11 +1,14 @@
 // zorvik-media check [DIR]: lists the files of a media library that the program can ask for
-// and that are missing or cannot be decoded. Exits 1 when there is any, 0 when none.
+// and that are missing or cannot be decoded, and the letter sounds that the alphabet section
+// cuts off. Exits 1 when there is any, 0 when none.
+// zorvik-media letters: how long each letter sound may last, in seconds, one "A 0.580" a line.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
 
 #include "Decode.h"
+#include "LetterTiming.h"
 #include "Library.h"
 
 namespace {
@@ -41,9 +44,27 @@ int Check(const QString& root) {
     std::printf("missing: Images/Number/ picture %d of %d\n", n + 1, media::kNumberPictures);
   }
 
-  std::printf("%d files checked in %s: %d missing, %d undecodable\n", checked,
-              qPrintable(QDir::toNativeSeparators(root)), missing, broken);
-  return missing || broken ? 1 : 0;
+  // A letter sound that is still playing when the first word starts loses its end.
+  int cutOff = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const QString path = QString("Waves/%1.wav").arg(c);
+    const double seconds = media::SoundSeconds(root + "/" + path);
+    const double room = media::WordStartAfterLetter(c);
+    if (seconds > room) {
+      ++cutOff;
+      std::printf("cut off: %s lasts %.3f s, its first word starts after %.3f s\n",
+                  qPrintable(path), seconds, room);
+    }
+  }
+
+  std::printf("%d files checked in %s: %d missing, %d undecodable, %d cut off\n", checked,
+              qPrintable(QDir::toNativeSeparators(root)), missing, broken, cutOff);
+  return missing || broken || cutOff ? 1 : 0;
+}
+
+int Letters() {
+  for (char c = 'A'; c <= 'Z'; ++c) std::printf("%c %.3f\n", c, media::WordStartAfterLetter(c));
+  return 0;
 }
 
 }  // namespace
@@ -51,8 +72,9 @@ int Check(const QString& root) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
+  if (args.size() == 2 && args[1] == "letters") return Letters();
   if (args.size() < 2 || args.size() > 3 || args[1] != "check") {
-    std::fprintf(stderr, "usage: zorvik-media check [DIR]\n");
+    std::fprintf(stderr, "usage: zorvik-media check [DIR]\n       zorvik-media letters\n");
     return 2;
   }
   const QString root =

@@ -30,6 +30,19 @@ QStringList Lines(const QString& file) {
   return lines;
 }
 
+// A mono 16-bit WAV file of silence.
+void WriteSilence(const QString& path, double seconds) {
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* sf = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+  ASSERT_NE(sf, nullptr);
+  const std::vector<short> samples(size_t(seconds * info.samplerate));
+  sf_writef_short(sf, samples.data(), sf_count_t(samples.size()));
+  sf_close(sf);
+}
+
 struct CheckerRun {
   int code;
   QString out;
@@ -103,7 +116,7 @@ TEST(MediaSounds, AllAreMonoSixteenBitAtOneRateTrimmedAndAudible) {
     const double rmsDb = 20 * std::log10(std::sqrt(energy / double(samples.size())) + 1e-12);
     EXPECT_GT(peak, 0.2f);
     EXPECT_LT(peak, 0.999f) << "clipped";
-    EXPECT_NEAR(rmsDb, -18.0, 3.5) << "loudness";
+    EXPECT_NEAR(rmsDb, -18.0, 1.0) << "loudness";
     // Trimmed: no more than a short pause before the sound starts and after it fades.
     const size_t edge = size_t(rate * 0.2);
     auto loud = [&](size_t from, size_t to) {
@@ -116,6 +129,83 @@ TEST(MediaSounds, AllAreMonoSixteenBitAtOneRateTrimmedAndAudible) {
         << "trailing silence";
   }
   EXPECT_GT(count, 500);
+}
+
+// The letter change and the counting tick are cut off about 10 ms in by the next sound: what
+// a child hears of them must lie in those 10 ms.
+TEST(MediaSounds, TheEffectsCutOffByTheNextSoundAreOverInTenMilliseconds) {
+  for (const char* name : {"AbcChng.wav", "Tickx.wav"}) {
+    SCOPED_TRACE(name);
+    SF_INFO info{};
+    SNDFILE* sf =
+        sf_open(QFile::encodeName(Library() + "/Data/" + name).constData(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    std::vector<float> samples(size_t(info.frames));
+    sf_readf_float(sf, samples.data(), info.frames);
+    sf_close(sf);
+    double heard = 0, all = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      all += double(samples[i]) * samples[i];
+      if (i < size_t(info.samplerate / 100)) heard += double(samples[i]) * samples[i];
+    }
+    EXPECT_GT(heard, 0.9 * all);
+  }
+}
+
+// What the voice said for each recording, phone by phone, as the generator noted it.
+std::map<QString, QString> SpokenPhones() {
+  std::map<QString, QString> phones;
+  QFile f(qEnvironmentVariable("ZORVIK_MEDIA_SPOKEN"));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << f.fileName().toStdString();
+  for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    const QStringList cells = line.split('\t');
+    if (cells.size() == 3) phones[cells[0]] = cells[2];
+  }
+  return phones;
+}
+
+// The readings a child would learn wrong: "uh" for the letter A, "zee", "red about", and each
+// letter by its own name.
+TEST(MediaSounds, SayWhatTheyShouldPhoneByPhone) {
+  std::map<QString, QString> phones = SpokenPhones();
+  const std::map<QString, QString> whole = {
+      {"Waves/A.wav", "ey"},
+      {"Waves/B.wav", "b iy"},
+      {"Waves/C.wav", "s iy"},
+      {"Waves/D.wav", "d iy"},
+      {"Waves/E.wav", "iy"},
+      {"Waves/F.wav", "eh f"},
+      {"Waves/G.wav", "jh iy"},
+      {"Waves/H.wav", "ey ch"},
+      {"Waves/I.wav", "ay"},
+      {"Waves/J.wav", "jh ey"},
+      {"Waves/K.wav", "k ey"},
+      {"Waves/L.wav", "eh l"},
+      {"Waves/M.wav", "eh m"},
+      {"Waves/N.wav", "eh n"},
+      {"Waves/O.wav", "ow"},
+      {"Waves/P.wav", "p iy"},
+      {"Waves/Q.wav", "k y uw"},
+      {"Waves/R.wav", "aa r"},
+      {"Waves/S.wav", "eh s"},
+      {"Waves/T.wav", "t iy"},
+      {"Waves/U.wav", "y uw"},
+      {"Waves/V.wav", "v iy"},
+      {"Waves/W.wav", "d ah b ax l y uw"},
+      {"Waves/X.wav", "eh k s"},
+      {"Waves/Y.wav", "w ay"},
+      {"Waves/Z.wav", "z eh d"},
+      {"Waves/House.wav", "hh aw s"},
+      {"Waves/Queen.wav", "k w iy n"},
+      {"Waves/Nut.wav", "n ah t"},
+      {"Waves/Sound/Tooth.wav", "t uw th"},
+      {"Waves/Comment/ETooth.wav", "t uw th"},
+  };
+  for (const auto& [file, want] : whole) EXPECT_EQ(phones[file], want) << file.toStdString();
+  EXPECT_TRUE(phones["Waves/Comment/EABCIntro.wav"].endsWith("f r ah m ey t ax z eh d"))
+      << phones["Waves/Comment/EABCIntro.wav"].toStdString();
+  EXPECT_TRUE(phones["Waves/Comment/EQMrkIntro.wav"].startsWith("r iy d ax b aw t"))
+      << phones["Waves/Comment/EQMrkIntro.wav"].toStdString();
 }
 
 TEST(MediaPictures, BackgroundsFillTheWindowAndWordPicturesTheBigBox) {
@@ -143,15 +233,32 @@ TEST(MediaEula, IsSingleByteTextWithTheLicenceAndTheCredits) {
   EXPECT_TRUE(bytes.contains("Apache License"));
 }
 
+// The standalone credits name every source with the version installed when they were made.
+TEST(MediaEula, TheCreditsNameTheFontAndTheInstalledVoiceVersions) {
+  QFile f(Library() + "/Data/Licences/CREDITS");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString credits = QString::fromUtf8(f.readAll());
+  QProcess dpkg;
+  dpkg.start("dpkg-query", {"-W", "-f=${Version}", "espeak-ng"});
+  ASSERT_TRUE(dpkg.waitForFinished(10000));
+  const QString espeak = QString::fromUtf8(dpkg.readAllStandardOutput()).trimmed();
+  ASSERT_FALSE(espeak.isEmpty());
+  EXPECT_TRUE(credits.contains("espeak-ng " + espeak)) << espeak.toStdString();
+  EXPECT_TRUE(credits.contains("DejaVu Sans"));
+  EXPECT_FALSE(credits.contains("follows below"));
+  EXPECT_FALSE(credits.contains("@deb:") || credits.contains("@upstream:"));
+}
+
 TEST(MediaChecker, FindsNothingMissingInTheGeneratedLibrary) {
   const CheckerRun run = Checker(Library());
   EXPECT_EQ(run.code, 0) << run.out.toStdString();
-  EXPECT_TRUE(run.out.contains(" 0 missing, 0 undecodable")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(" 0 missing, 0 undecodable, 0 cut off")) << run.out.toStdString();
 }
 
-// A tiny library: one alphabet word, one section word; its picture is broken and the rest
-// is absent. The checker names the derived files and the broken one, and fails.
-TEST(MediaChecker, ListsDerivedMissingFilesAndUndecodableOnes) {
+// A tiny library: one alphabet word, one section word; its picture is broken, a letter sound
+// too long and the rest absent. The checker names the derived files, the broken one and the
+// letter, and fails.
+TEST(MediaChecker, ListsDerivedMissingFilesUndecodableOnesAndCutOffLetters) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath("Data"));
   ASSERT_TRUE(QDir(dir.path()).mkpath("Images/Word"));
@@ -164,6 +271,10 @@ TEST(MediaChecker, ListsDerivedMissingFilesAndUndecodableOnes) {
   write("Data/Words.txt", "Kite.jpg4\r\n");
   write("Images/Word/Ball.jpg", "not a picture");
   write("Data/Start.wav", "RIFF....WAVE");
+  // The capital L is written quickly: a long L is cut off by its first word, a short C is not.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Waves"));
+  WriteSilence(dir.path() + "/Waves/L.wav", 1.0);
+  WriteSilence(dir.path() + "/Waves/C.wav", 0.2);
 
   const CheckerRun run = Checker(dir.path());
   EXPECT_EQ(run.code, 1);
@@ -172,10 +283,12 @@ TEST(MediaChecker, ListsDerivedMissingFilesAndUndecodableOnes) {
         "missing: Waves/Comment/HKite.wav", "missing: Waves/Comment/EKite.wav",
         "missing: Data/ABCn.emf", "missing: Waves/100.wav", "missing: Waves/Khaki.wav",
         "missing: Waves/Comment/EQMrkIntro.wav", "missing: Images/Number/ picture 1 of 20",
-        "undecodable: Images/Word/Ball.jpg", "undecodable: Data/Start.wav"})
+        "undecodable: Images/Word/Ball.jpg", "undecodable: Data/Start.wav",
+        "cut off: Waves/L.wav lasts 1.000 s"})
     EXPECT_TRUE(run.out.contains(expected)) << expected << "\n" << run.out.toStdString();
   EXPECT_FALSE(run.out.contains("lower")) << "a small first letter belongs to no letter";
   EXPECT_FALSE(run.out.contains("missing: Data/Alpha.Txt"));
+  EXPECT_FALSE(run.out.contains("Waves/C.wav")) << run.out.toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <map>
+
 #include "AbcFixture.h"
+#include "checker/LetterTiming.h"
 #include "sections/abc/AlphaWords.h"
 
 namespace {
@@ -193,6 +196,34 @@ TEST_F(PresentTest, EntriesThatWouldLeaveTheWordFolderShowNoPictureAndSayNothing
     EXPECT_EQ(Middle(f.picMain), 0u);
   }
   EXPECT_EQ(sound.played, (std::vector<std::string>{Data("AbcChng.wav"), Wave("A.wav")}));
+}
+
+// The media checker's measure of how long a letter recording may last must be the window's
+// own: with the capital board alone, the word's sound starts that long after the letter's.
+TEST_F(AbcTest, TheWordSoundStartsWhenTheMediaCheckerSaysForEveryLetter) {
+  struct TimedPlayer : tk::SoundPlayer {
+    explicit TimedPlayer(tk::Pump& clock) : clock(clock) { tk::SetSoundPlayer(this); }
+    ~TimedPlayer() override { tk::SetSoundPlayer(nullptr); }
+    void Play(const std::string& path) override { started[path] = clock.Now(); }
+    tk::Pump& clock;
+    std::map<std::string, double> started;
+  };
+  std::vector<std::string> lines;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    lines.push_back(std::string{c, ' ', c, 'w', '.', 'p', 'n', 'g'});
+    Touch(Wave(std::string{c, 'w', '.', 'w', 'a', 'v'}));
+  }
+  WriteWords(lines);
+  frmAbc& f = Open();
+  ASSERT_FALSE(f.Picture2.Visible());
+  TimedPlayer player(pump);
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    SCOPED_TRACE(c);
+    Click(*f.Label1[c - 'A']);
+    const double letter = player.started.at(Wave(std::string(1, c) + ".wav"));
+    const double word = player.started.at(Wave(std::string{c, 'w', '.', 'w', 'a', 'v'}));
+    EXPECT_NEAR(word - letter, media::WordStartAfterLetter(c), 1e-6);
+  }
 }
 
 TEST(AlphaWords, TheWordFileIsReadLineByLineWhateverItsLineEnds) {
