@@ -12,8 +12,10 @@ namespace {
 
 // Longer sounds than this are cut: no media sound is nearly as long.
 constexpr sf_count_t kMaxSeconds = 120;
-// What the server holds ahead of the speaker: short, so a sound starts soon.
-constexpr pa_usec_t kTargetLatencyUs = 100000;
+// What the server holds ahead of the speaker. A sound starts as soon as it is
+// sent whatever this is, and a cut takes back what is held, so it can be
+// generous: a busy machine then does not starve the speaker.
+constexpr pa_usec_t kTargetLatencyUs = 250000;
 // How soon to look again at what the speaker has played, when it is not told.
 constexpr pa_usec_t kLookAgainUs = 10000;
 // Played to the end when this close to it, or when stopped for kStallUs this
