@@ -4,6 +4,7 @@
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
+#include "menu/frmStart.h"
 #include "sections/abc/frmAbc.h"
 #include "sections/colours/frmClr.h"
 #include "sections/counting/frmNum.h"
@@ -11,7 +12,6 @@
 #include "sections/words/frmFtV.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
-#include "shell/menu/frmStart.h"
 #include "support/FakePump.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"

@@ -1,4 +1,4 @@
-#include "shell/menu/frmStart.h"
+#include "menu/frmStart.h"
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
