@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "sections/abc/AlphaWords.h"
 #include "shell/Media.h"
+#include "shell/MediaFiles.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
