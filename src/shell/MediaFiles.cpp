@@ -81,7 +81,8 @@ std::vector<std::string> ReadWordFileLines(const std::string& path, size_t short
   if (!in) return lines;
   const std::streamoff size = in.tellg();
   if (size <= 0) return lines;
-  std::string all(static_cast<size_t>(std::min<std::streamoff>(size, kMostWordFileBytes + 1)), '\0');
+  std::string all(static_cast<size_t>(std::min<std::streamoff>(size, kMostWordFileBytes + 1)),
+                  '\0');
   in.seekg(0);
   in.read(all.data(), static_cast<std::streamsize>(all.size()));
   all.resize(static_cast<size_t>(in.gcount()));
@@ -132,7 +133,8 @@ std::string WordOfPicture(const std::string& pictureName) {
 
 std::vector<std::string> NumberPictureNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files, QDir::NoSort))
+  for (const QString& name :
+       QDir(QString::fromStdString(folder)).entryList(QDir::Files, QDir::NoSort))
     names.push_back(name.toStdString());
   std::sort(names.begin(), names.end(), NaturalLess);
   return names;

@@ -13,6 +13,8 @@ constexpr size_t kLongestName = 255;
 constexpr size_t kMostWordFileBytes = size_t(1) << 20;
 // The number pictures are the first twenty of their folder.
 constexpr int kNumberPictures = 20;
+// The alphabet window shows the first five entries of a letter.
+constexpr int kLetterPictures = 5;
 
 // Word files are 8-bit text in the old platform's code page, Windows-1252; the program
 // works in UTF-8.

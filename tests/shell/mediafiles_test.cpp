@@ -1,10 +1,10 @@
 // The media files as every reader takes them: line ends, the code page, the size limit.
+#include "shell/MediaFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "shell/MediaFiles.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ TEST_F(MediaFilesTest, EightBitTextIsTheOldPlatformsCodePage) {
     EXPECT_EQ(ReadLetterEntries(alpha, 'A'),
               (std::vector<std::string>{std::string("A ") + c.utf8 + "x.jpg"}));
     const std::string words = Write("Words.txt", QByteArray(c.bytes) + ".jpg1\r\n");
-    EXPECT_EQ(ReadWordEntries(words, '1'), (std::vector<std::string>{c.utf8 + std::string(".jpg")}));
+    EXPECT_EQ(ReadWordEntries(words, '1'),
+              (std::vector<std::string>{c.utf8 + std::string(".jpg")}));
   }
 }
 
