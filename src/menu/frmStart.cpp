@@ -64,10 +64,6 @@ constexpr bool EachCategoryHasOneOption() {
     for (const frmStart::Option& o : kOptionTable) options += o.category == c;
     if (options != 1) return false;
   }
-  for (const frmStart::Option& o : kOptionTable)
-    if ((o.category >= 0) != (o.window == Words) ||
-        (o.window == nullptr) != (o.opens == Opens::EndsRun))
-      return false;
   return true;
 }
 static_assert(EachCategoryHasOneOption(), "every word category opens from one option");

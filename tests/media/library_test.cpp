@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shell/MediaFiles.h"
+#include "shell/WordCategories.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 
@@ -61,19 +62,21 @@ CheckerRun Checker(const QString& dir) {
 }
 
 TEST(MediaWordFiles, EveryCategoryFillsTwoPagesWithCapitalisedWords) {
-  std::map<QChar, int> perCategory;
+  std::map<QChar, int> perDigit;
+  std::map<QChar, QString> fileOf;
+  for (const WordCategory& c : kWordCategories)
+    if (c.digit) fileOf[QChar(c.digit)] = c.wordFile;
   for (const QString& file : {QString("Words.txt"), QString("BodyPart.txt")}) {
     for (const QString& line : Lines(file)) {
       ASSERT_GE(line.size(), 6) << line.toStdString();
-      perCategory[line.back()]++;
+      perDigit[line.back()]++;
       EXPECT_TRUE(line[0].isUpper()) << line.toStdString();
       EXPECT_TRUE(line.chopped(1).endsWith(".jpg")) << line.toStdString();
-      EXPECT_EQ(file == "BodyPart.txt", line.back() == '3') << line.toStdString();
+      EXPECT_EQ(fileOf[line.back()], file) << line.toStdString();
     }
   }
-  for (QChar category : {'1', '2', '3', '4'})
-    EXPECT_GT(perCategory[category], 12) << category.toLatin1();
-  EXPECT_EQ(perCategory.size(), 4u);
+  for (const auto& [digit, file] : fileOf) EXPECT_GT(perDigit[digit], 12) << digit.toLatin1();
+  EXPECT_EQ(perDigit.size(), fileOf.size());
 }
 
 TEST(MediaWordFiles, EveryLetterHasPictureWordsAndMostHaveThree) {
