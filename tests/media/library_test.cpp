@@ -372,7 +372,12 @@ TEST(MediaChecker, SaysWhatTheProgramWillDo) {
     std::vector<const char*> saysNot;
     std::function<void()> program;
   } cases[] = {
-      {"complete", [] {}, 0, {" 0 missing, 0 undecodable, 0 optional missing, 0 refused"}, {}, {}},
+      {"complete",
+       [] {},
+       0,
+       {" 0 missing, 0 undecodable, 0 cut off, 0 optional missing, 0 refused"},
+       {},
+       {}},
       {"word file with LF line ends",
        [&] { lib.Write("Data/Words.txt", lib.Original("Data/Words.txt").replace("\r\n", "\n")); },
        0,
@@ -391,7 +396,7 @@ TEST(MediaChecker, SaysWhatTheProgramWillDo) {
        },
        0,
        {"optional, missing: Waves/Comment/HAnt.wav", "optional, missing: Waves/Comment/EAnt.wav",
-        " 0 missing, 0 undecodable, 2 optional missing"},
+        " 0 missing, 0 undecodable, 0 cut off, 2 optional missing"},
        {},
        {}},
       {"entry leaving its folder",
