@@ -8,8 +8,8 @@
 
 #include "BenchApp.h"
 #include "info/frmBegin.h"
+#include "menu/frmStart.h"
 #include "shell/SectionFrame.h"
-#include "shell/menu/frmStart.h"
 #include "toolkit/emf/EmfPicture.h"
 
 namespace {

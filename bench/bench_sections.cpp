@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "menu/frmStart.h"
 #include "sections/abc/frmAbc.h"
 #include "sections/numbers/frm123.h"
-#include "shell/menu/frmStart.h"
 #include "shell/modStd.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // Seed corpus: the library's Data/Alpha.Txt (make fuzz).
 
 #include "fuzz/readers/FuzzMedia.h"
-#include "sections/abc/AlphaWords.h"
+#include "shell/MediaFiles.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzmedia::Start(argc, argv);

@@ -4,6 +4,7 @@
 
 #include "fuzz/readers/FuzzMedia.h"
 #include "info/frmBegin.h"
+#include "shell/MediaFiles.h"
 
 namespace {
 frmBegin* g_viewer = nullptr;
@@ -21,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.size() != (size > 1 ? size - 1 : 0) ||
       (size > 1 && std::memcmp(text.data(), data, size - 1) != 0))
     std::abort();  // not the file's bytes without its last one
-  g_viewer->txtLic.SetText(text);
+  g_viewer->txtLic.SetText(FromCodePage(text));
   return 0;
 }

@@ -3,6 +3,7 @@
 // Seed corpus: the library's Data/Words.txt and Data/BodyPart.txt (make fuzz).
 #include "fuzz/readers/FuzzMedia.h"
 #include "sections/words/frmFtV.h"
+#include "shell/WordCategories.h"
 
 namespace {
 frmFtV* g_window = nullptr;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzmedia::WriteData("Words.txt", data, size);
   fuzzmedia::WriteData("BodyPart.txt", data, size);
   frmFtV& w = *g_window;
-  for (int category = 0; category < 5; ++category) {
+  for (int category = 0; category < kWordCategoryCount; ++category) {
     w.LoadType(category);
     if (w.PageCount() < 1 || w.PageCount() > w.WordCount() / frmFtV::kTiles + 1) std::abort();
     w.picDown_Click();

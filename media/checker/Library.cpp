@@ -1,89 +1,107 @@
 #include "Library.h"
 
-#include <QFile>
-#include <QRegularExpression>
+#include <algorithm>
+
+#include "shell/MediaFiles.h"
+#include "shell/WordCategories.h"
+#include "tables/Colours.h"
+#include "tables/Effects.h"
+#include "tables/Menu.h"
 
 namespace media {
 namespace {
 
+// The scenes and texts no table names.
 const char* const kFixedData[][2] = {
-    {"Start.wav", "s"},   {"Option.wav", "s"},  {"NumOut.wav", "s"},  {"AbcChng.wav", "s"},
-    {"Tickx.wav", "s"},   {"tick.wav", "s"},    {"WrdChng.wav", "s"}, {"Scene.jpg", "j"},
-    {"ScrABC.jpg", "j"},  {"scr123.jpg", "j"},  {"scrnum.jpg", "j"},  {"ScnWrd.jpg", "j"},
-    {"AniBack.jpg", "j"}, {"BdyBack.jpg", "j"}, {"VegBack.jpg", "j"}, {"ScnOz.jpg", "j"},
-    {"Eula.txt", "t"},    {"Alpha.Txt", "t"},   {"Words.txt", "t"},   {"BodyPart.txt", "t"},
+    {"Scene.jpg", "j"}, {"ScrABC.jpg", "j"}, {"scr123.jpg", "j"}, {"scrnum.jpg", "j"},
+    {"ScnOz.jpg", "j"}, {"Eula.txt", "t"},   {"Alpha.Txt", "t"},
 };
 
-const char* const kOptionCodes[] = {"ABC", "123", "NUMB", "OTH",  "COL",  "BDY",
-                                    "VEG", "ANI", "Oz",   "QMRK", "EXIT", "WORD"};
+constexpr int kShownChars = 80;
 
-const char* const kIntroSounds[] = {"EABCIntro.wav",  "E123Intro.wav",  "ENumIntro.wav",
-                                    "EOthIntro.wav",  "EColIntro.wav",  "EBdyIntro.wav",
-                                    "EVegIntro.wav",  "EAniIntro.wav",  "EOzIntro.wav",
-                                    "EQMrkIntro.wav", "EExitIntro.wav", "EWrdIntro.wav"};
-
-const char* const kColourNames[] = {"White",  "Grey",   "Black",   "Blue", "Red",    "Green",
-                                    "Yellow", "Cyan",   "Magenta", "Pink", "Orange", "Brown",
-                                    "Violet", "Purple", "Maroon",  "Khaki"};
-
-Kind KindOf(char code) {
-  switch (code) {
-    case 's': return Kind::Sound;
-    case 'j': return Kind::Jpeg;
-    default: return Kind::Text;
-  }
+QString Shown(const QString& name) {
+  QString s = name.left(kShownChars);
+  for (QChar& c : s)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = '?';
+  return name.size() > kShownChars ? s + "..." : s;
 }
+
+class Collector {
+ public:
+  explicit Collector(const QString& root) : root_(root) {}
+  void Add(const QString& path, Kind kind, bool optional = false) {
+    for (const Expected& e : out_.files)
+      if (e.path == path) return;
+    out_.files.push_back({path, kind, optional});
+  }
+  // A name read from a word file, appended to folder as the program appends it.
+  void AddName(const char* folder, const std::string& name, Kind kind, bool optional = false) {
+    const QString path = folder + QString::fromStdString(name);
+    if (NameStaysInFolder(name))
+      Add(path, kind, optional);
+    else if (!out_.refused.contains(Shown(path)))
+      out_.refused << Shown(path);
+  }
+  std::string Data(const char* file) const { return (root_ + "/Data/" + file).toStdString(); }
+  Library& Result() { return out_; }
+
+ private:
+  QString root_;
+  Library out_;
+};
 
 }  // namespace
 
-QStringList ReadLines(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QString text = QString::fromLatin1(f.readAll());
-  QStringList lines = text.split(QRegularExpression("\r\n?"));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
-}
-
-std::vector<Expected> ExpectedFiles(const QString& root) {
-  std::vector<Expected> out;
-  auto add = [&out](const QString& path, Kind kind) {
-    for (const Expected& e : out)
-      if (e.path == path) return;
-    out.push_back({path, kind});
-  };
-  for (const auto& f : kFixedData) add(QString("Data/") + f[0], KindOf(f[1][0]));
-  for (const char* code : kOptionCodes)
+Library ExpectedFiles(const QString& root) {
+  Collector c(root);
+  for (const auto& f : kFixedData)
+    c.Add(QString("Data/") + f[0], f[1][0] == 'j' ? Kind::Jpeg : Kind::Text);
+  for (const tables::EffectsRow& effect : tables::kEffects)
+    c.Add(QString("Data/") + effect.file, Kind::Sound);
+  for (const tables::MenuRow& option : tables::kMenu) {
     for (const char* look : {"n", "o", "d"})
-      add(QString("Data/%1%2.emf").arg(code, look), Kind::Metafile);
-  for (const char* intro : kIntroSounds) add(QString("Waves/Comment/") + intro, Kind::Sound);
-  for (char c = 'A'; c <= 'Z'; ++c) add(QString("Waves/%1.wav").arg(c), Kind::Sound);
-  for (int n = 1; n <= 100; ++n)
-    add(QString("Waves/%1.wav").arg(n, 3, 10, QChar('0')), Kind::Sound);
-  for (const char* colour : kColourNames) add(QString("Waves/%1.wav").arg(colour), Kind::Sound);
-
-  // The alphabet takes the first five entries of each letter: letter, separator, picture.
-  int perLetter[26] = {};
-  for (const QString& line : ReadLines(root + "/Data/Alpha.Txt")) {
-    if (line.size() < 7 || line[0] < 'A' || line[0] > 'Z') continue;
-    if (perLetter[line[0].unicode() - 'A']++ >= 5) continue;
-    const QString picture = line.mid(2);
-    add("Images/Word/" + picture, Kind::Jpeg);
-    add("Waves/" + picture.left(picture.size() - 4) + ".wav", Kind::Sound);
+      c.Add(QString("Data/%1%2.emf").arg(option.code, look), Kind::Metafile);
+    c.Add(QString("Waves/Comment/") + option.intro, Kind::Sound);
   }
-  // The words section: picture name followed by the category digit.
-  for (const char* file : {"Words.txt", "BodyPart.txt"}) {
-    for (const QString& line : ReadLines(root + "/Data/" + file)) {
-      if (line.size() < 6) continue;
-      const QString entry = line.left(line.size() - 1);
-      const QString word = entry.left(entry.size() - 4);
-      add("Images/Word/" + entry, Kind::Jpeg);
-      add("Waves/Sound/" + word + ".wav", Kind::Sound);
-      add("Waves/Comment/H" + word + ".wav", Kind::Sound);
-      add("Waves/Comment/E" + word + ".wav", Kind::Sound);
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    c.Add(QString("Waves/%1.wav").arg(letter), Kind::Sound);
+  for (int n = 1; n <= 100; ++n)
+    c.Add(QString("Waves/%1.wav").arg(n, 3, 10, QChar('0')), Kind::Sound);
+  for (const tables::ColoursRow& colour : tables::kColours)
+    c.Add(QString("Waves/%1.wav").arg(colour.name), Kind::Sound);
+
+  // The alphabet shows the first entries of each letter, and says the word of the one
+  // clicked when its picture's name stays in its folder.
+  for (char capital = 'A'; capital <= 'Z'; ++capital) {
+    const std::vector<std::string> entries = ReadLetterEntries(c.Data("Alpha.Txt"), capital);
+    for (size_t k = 0; k < entries.size() && k < size_t(kLetterPictures); ++k) {
+      const std::string picture = PictureNameOf(entries[k]);
+      c.AddName("Images/Word/", picture, Kind::Jpeg);
+      if (NameStaysInFolder(picture))
+        c.Add("Waves/" + QString::fromStdString(WordOf(entries[k])) + ".wav", Kind::Sound);
     }
   }
-  return out;
+  // The words section: each category's entries, the word's sound and its two
+  // pronunciations, whose buttons are hidden when they are missing.
+  for (const WordCategory& category : kWordCategories) {
+    c.Add(QString("Data/") + category.backPicture, Kind::Jpeg);
+    c.Add(QString("Data/") + category.wordFile, Kind::Text);
+    for (const std::string& entry : ReadWordEntries(c.Data(category.wordFile), category.digit)) {
+      const std::string word = WordOfPicture(entry);
+      if (word.empty()) continue;  // shown as an empty tile that asks for nothing
+      c.AddName("Images/Word/", entry, Kind::Jpeg);
+      c.AddName("Waves/Sound/", word + ".wav", Kind::Sound);
+      c.AddName("Waves/Comment/", "H" + word + ".wav", Kind::Sound, true);
+      c.AddName("Waves/Comment/", "E" + word + ".wav", Kind::Sound, true);
+    }
+  }
+  // The numbers section shows the n-th name of the folder in natural order as the picture of n.
+  const std::vector<std::string> numbers =
+      NumberPictureNames((root + "/Images/Number/").toStdString());
+  for (size_t n = 0; n < numbers.size() && n < size_t(kNumberPictures); ++n)
+    c.Add("Images/Number/" + QString::fromStdString(numbers[n]), Kind::Picture);
+  c.Result().numberPictures = std::min(kNumberPictures, int(numbers.size()));
+  return c.Result();
 }
 
 }  // namespace media

@@ -1,4 +1,5 @@
-// What a media library must hold: every file the program can ask for, with its kind.
+// What a media library must hold: every file the program can ask for, with its kind, found
+// by the program's own readers of the word files and folders.
 #pragma once
 
 #include <QString>
@@ -12,15 +13,19 @@ enum class Kind { Sound, Jpeg, Picture, Metafile, Text };
 struct Expected {
   QString path;  // relative to the library's folder, with "/"
   Kind kind;
+  bool optional = false;  // the program does without it
 };
 
-// The fixed names, and the names that the library's own word files lead to.
-std::vector<Expected> ExpectedFiles(const QString& root);
+struct Library {
+  std::vector<Expected> files;
+  // Names from the word files that would leave their folder: the program never opens
+  // them, and neither does the checker. Shown clipped, without control characters.
+  QStringList refused;
+  // How many of the number pictures the folder holds.
+  int numberPictures = 0;
+};
 
-// Lines of a text file of the library, split at CR LF or CR; empty when it cannot be read.
-QStringList ReadLines(const QString& path);
-
-// Number pictures: the program takes the first twenty names of the folder's listing.
-constexpr int kNumberPictures = 20;
+// The fixed names, and the names that the library's own word files and folders lead to.
+Library ExpectedFiles(const QString& root);
 
 }  // namespace media

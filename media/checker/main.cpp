@@ -1,6 +1,8 @@
 // zorvik-media check [DIR]: lists the files of a media library that the program can ask for
-// and that are missing or cannot be decoded, and the letter sounds that the alphabet section
-// cuts off. Exits 1 when there is any, 0 when none.
+// and that are missing or that it cannot use, the names of its word files that it refuses,
+// and the letter sounds that the alphabet section cuts off. Exits 1 when there is any, 0 when
+// none; a missing file the program does without is listed as optional and leaves the exit
+// status 0.
 // zorvik-media letters: how long each letter sound may last, in seconds, one "A 0.580" a line.
 #include <QCoreApplication>
 #include <QDir>
@@ -10,39 +12,35 @@
 #include "Decode.h"
 #include "LetterTiming.h"
 #include "Library.h"
+#include "shell/MediaFiles.h"
 
 namespace {
 
 int Check(const QString& root) {
-  int missing = 0;
-  int broken = 0;
-  int checked = 0;
-  auto report = [&](const QString& path, media::Kind kind) {
+  int missing = 0, optional = 0, broken = 0, checked = 0;
+  const media::Library library = media::ExpectedFiles(root);
+  for (const media::Expected& e : library.files) {
     ++checked;
-    const QString full = root + "/" + path;
+    const QString full = root + "/" + e.path;
     if (!QFileInfo(full).isFile()) {
-      ++missing;
-      std::printf("missing: %s\n", qPrintable(path));
-      return;
+      ++(e.optional ? optional : missing);
+      std::printf("%s: %s\n", e.optional ? "optional, missing" : "missing", qPrintable(e.path));
+      continue;
     }
-    const QString problem = media::DecodeProblem(full, kind);
+    const QString problem = media::DecodeProblem(full, e.kind);
     if (!problem.isEmpty()) {
       ++broken;
-      std::printf("undecodable: %s (%s)\n", qPrintable(path), qPrintable(problem));
+      std::printf("undecodable: %s (%s)\n", qPrintable(e.path), qPrintable(problem));
     }
-  };
-  for (const media::Expected& e : media::ExpectedFiles(root)) report(e.path, e.kind);
-
-  // The numbers section shows the n-th name of the folder, sorted, as the picture of n.
-  const QStringList numbers =
-      QDir(root + "/Images/Number").entryList(QDir::Files | QDir::Hidden, QDir::Name);
-  for (int n = 0; n < media::kNumberPictures && n < numbers.size(); ++n)
-    report("Images/Number/" + numbers[n], media::Kind::Picture);
-  for (int n = int(numbers.size()); n < media::kNumberPictures; ++n) {
+  }
+  for (int n = library.numberPictures; n < kNumberPictures; ++n) {
     ++checked;
     ++missing;
-    std::printf("missing: Images/Number/ picture %d of %d\n", n + 1, media::kNumberPictures);
+    std::printf("missing: Images/Number/ picture %d of %d\n", n + 1, kNumberPictures);
   }
+  for (const QString& name : library.refused)
+    std::printf("refused: %s (leaves its folder; the program does not open it)\n",
+                qPrintable(name));
 
   // A letter sound that is still playing when the first word starts loses its end.
   int cutOff = 0;
@@ -57,9 +55,12 @@ int Check(const QString& root) {
     }
   }
 
-  std::printf("%d files checked in %s: %d missing, %d undecodable, %d cut off\n", checked,
-              qPrintable(QDir::toNativeSeparators(root)), missing, broken, cutOff);
-  return missing || broken || cutOff ? 1 : 0;
+  std::printf(
+      "%d files checked in %s: %d missing, %d undecodable, %d cut off, %d optional missing, "
+      "%d refused\n",
+      checked, qPrintable(QDir::toNativeSeparators(root)), missing, broken, cutOff, optional,
+      int(library.refused.size()));
+  return missing || broken || cutOff || !library.refused.isEmpty() ? 1 : 0;
 }
 
 int Letters() {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Launch.h"
-#include "shell/menu/frmStart.h"
+#include "menu/frmStart.h"
 #include "toolkit/App.h"
 #include "toolkit/Form.h"
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "shell/Media.h"
+#include "shell/MediaFiles.h"
 #include "toolkit/Screen.h"
 
 namespace {
@@ -53,7 +54,7 @@ void frmBegin::Form_Load() {
   const tk::ScreenMetrics screen = tk::Screen();
   Move((screen.width - kInnerWidth) / 2, (screen.height - kInnerHeight) / 2, kInnerWidth,
        kInnerHeight);
-  txtLic.SetText(ReadAllButLastByte(DataPath + "Eula.txt"));
+  txtLic.SetText(FromCodePage(ReadAllButLastByte(DataPath + "Eula.txt")));
   cmdClose.SetFocus();
 }
 

@@ -32,12 +32,3 @@ bool FileExists(const std::string& path) {
   const QFileInfo info(QString::fromStdString(path));
   return info.isFile();
 }
-
-bool NameStaysInFolder(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) return false;
-  }
-  return true;
-}

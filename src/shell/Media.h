@@ -19,7 +19,3 @@ void PlaySound(const std::string& path);
 
 // True when a regular file exists at path.
 bool FileExists(const std::string& path);
-
-// True when a name read from a media file stays inside the folder it is
-// appended to: no separators, no "..", no drive, no control characters.
-bool NameStaysInFolder(const std::string& name);

@@ -438,11 +438,11 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
   edit_->setTabChangesFocus(true);
   Attach(edit_);
 }
-void TextBox::SetText(const std::string& latin1) {
-  edit_->setPlainText(QString::fromLatin1(latin1.data(), static_cast<int>(latin1.size())));
+void TextBox::SetText(const std::string& utf8) {
+  edit_->setPlainText(QString::fromStdString(utf8));
 }
 std::string TextBox::Text() const {
-  return edit_->toPlainText().toLatin1().toStdString();
+  return edit_->toPlainText().toStdString();
 }
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
   edit_->setFont(MakeFont(name, points, bold));

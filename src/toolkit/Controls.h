@@ -201,7 +201,7 @@ class Frame : public Control, public Container {
 class TextBox : public Control {
  public:
   explicit TextBox(Container& c);
-  void SetText(const std::string& latin1);
+  void SetText(const std::string& utf8);
   std::string Text() const;
   void SetFont(const std::string& name, double points, bool bold);
   void SetColors(Color fore, Color back);

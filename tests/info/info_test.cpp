@@ -146,6 +146,13 @@ TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
   EXPECT_EQ(tk::Get<frmBegin>().txtLic.Text(), "Changed");
 }
 
+// Saved on the old platform: curly quotes and dashes of its code page, not boxes.
+TEST_F(InfoTest, ViewerShowsTheOldPlatformsPunctuation) {
+  WriteFile("Eula.txt", "\x93Hi\x94 \x96 \x80\x85.");
+  frmBegin& f = tk::Get<frmBegin>();
+  EXPECT_EQ(f.txtLic.Text(), "\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC\xE2\x80\xA6");
+}
+
 TEST_F(InfoTest, ViewerOpensEmptyWithoutItsFileAndAltDCloses) {
   frmBegin& f = tk::Get<frmBegin>();
   f.Show();

@@ -9,9 +9,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
+
+#include "shell/MediaFiles.h"
+#include "shell/WordCategories.h"
+#include "toolkit/Picture.h"
+#include "toolkit/Sound.h"
 
 namespace {
 
@@ -55,19 +62,21 @@ CheckerRun Checker(const QString& dir) {
 }
 
 TEST(MediaWordFiles, EveryCategoryFillsTwoPagesWithCapitalisedWords) {
-  std::map<QChar, int> perCategory;
+  std::map<QChar, int> perDigit;
+  std::map<QChar, QString> fileOf;
+  for (const WordCategory& c : kWordCategories)
+    if (c.digit) fileOf[QChar(c.digit)] = c.wordFile;
   for (const QString& file : {QString("Words.txt"), QString("BodyPart.txt")}) {
     for (const QString& line : Lines(file)) {
       ASSERT_GE(line.size(), 6) << line.toStdString();
-      perCategory[line.back()]++;
+      perDigit[line.back()]++;
       EXPECT_TRUE(line[0].isUpper()) << line.toStdString();
       EXPECT_TRUE(line.chopped(1).endsWith(".jpg")) << line.toStdString();
-      EXPECT_EQ(file == "BodyPart.txt", line.back() == '3') << line.toStdString();
+      EXPECT_EQ(fileOf[line.back()], file) << line.toStdString();
     }
   }
-  for (QChar category : {'1', '2', '3', '4'})
-    EXPECT_GT(perCategory[category], 12) << category.toLatin1();
-  EXPECT_EQ(perCategory.size(), 4u);
+  for (const auto& [digit, file] : fileOf) EXPECT_GT(perDigit[digit], 12) << digit.toLatin1();
+  EXPECT_EQ(perDigit.size(), fileOf.size());
 }
 
 TEST(MediaWordFiles, EveryLetterHasPictureWordsAndMostHaveThree) {
@@ -289,6 +298,191 @@ TEST(MediaChecker, ListsDerivedMissingFilesUndecodableOnesAndCutOffLetters) {
   EXPECT_FALSE(run.out.contains("lower")) << "a small first letter belongs to no letter";
   EXPECT_FALSE(run.out.contains("missing: Data/Alpha.Txt"));
   EXPECT_FALSE(run.out.contains("Waves/C.wav")) << run.out.toStdString();
+}
+
+// A copy of the generated library that each case changes and that is put back after it.
+class LibraryCopy {
+ public:
+  LibraryCopy() {
+    for (const char* folder : {"Data", "Images", "Waves"}) {
+      QDirIterator files(Library() + "/" + folder, QDir::Files, QDirIterator::Subdirectories);
+      while (files.hasNext()) {
+        const QString from = files.next();
+        const QString rel = QDir(Library()).relativeFilePath(from);
+        QDir(dir.path()).mkpath(QFileInfo(rel).path());
+        QFile::copy(from, Root() + "/" + rel);
+      }
+    }
+  }
+  QString Root() const { return dir.path(); }
+  QString Path(const QString& rel) const { return Root() + "/" + rel; }
+  void Write(const QString& rel, const QByteArray& bytes) {
+    changed << rel;
+    QFile f(Path(rel));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QByteArray Original(const QString& rel) const {
+    QFile f(Library() + "/" + rel);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void Remove(const QString& rel) {
+    changed << rel;
+    QFile::remove(Path(rel));
+  }
+  // Puts back every file a case changed; files the library lacks go.
+  void Restore() {
+    for (const QString& rel : changed) {
+      QFile::remove(Path(rel));
+      if (QFile::exists(Library() + "/" + rel)) QFile::copy(Library() + "/" + rel, Path(rel));
+    }
+    changed.clear();
+  }
+
+ private:
+  QTemporaryDir dir;
+  QStringList changed;
+};
+
+QByteArray Wave(int channels, int rate) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath("w.wav"));
+  SF_INFO info{};
+  info.channels = channels;
+  info.samplerate = rate;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* sf = sf_open(path.constData(), SFM_WRITE, &info);
+  std::vector<short> samples(size_t(channels) * 2000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = short(8000 * std::sin(double(i) / 7));
+  sf_writef_short(sf, samples.data(), 2000);
+  sf_close(sf);
+  QFile f(QString::fromLocal8Bit(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The checker says what the program will do with a library: each case changes a complete
+// library, and the checker's verdict is held against the program's own readers.
+TEST(MediaChecker, SaysWhatTheProgramWillDo) {
+  LibraryCopy lib;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int code;
+    std::vector<const char*> says;
+    std::vector<const char*> saysNot;
+    std::function<void()> program;
+  } cases[] = {
+      {"complete",
+       [] {},
+       0,
+       {" 0 missing, 0 undecodable, 0 cut off, 0 optional missing, 0 refused"},
+       {},
+       {}},
+      {"word file with LF line ends",
+       [&] { lib.Write("Data/Words.txt", lib.Original("Data/Words.txt").replace("\r\n", "\n")); },
+       0,
+       {" 0 missing, 0 undecodable"},
+       {"jpg4"},
+       [&] {
+         const std::string crlf = (Library() + "/Data/Words.txt").toStdString();
+         const std::string lf = lib.Path("Data/Words.txt").toStdString();
+         EXPECT_EQ(ReadWordEntries(lf, 0), ReadWordEntries(crlf, 0));
+         EXPECT_GT(ReadWordEntries(lf, 0).size(), 100u);
+       }},
+      {"pronunciations missing",
+       [&] {
+         lib.Remove("Waves/Comment/HAnt.wav");
+         lib.Remove("Waves/Comment/EAnt.wav");
+       },
+       0,
+       {"optional, missing: Waves/Comment/HAnt.wav", "optional, missing: Waves/Comment/EAnt.wav",
+        " 0 missing, 0 undecodable, 0 cut off, 2 optional missing"},
+       {},
+       {}},
+      {"entry leaving its folder",
+       [&] { lib.Write("Data/Words.txt", lib.Original("Data/Words.txt") + "../Ant.jpg1\r\n"); },
+       1,
+       {"refused: Images/Word/../Ant.jpg", " 0 missing"},
+       {"missing: Images/Word/../Ant.jpg"},
+       {}},
+      {"line far too long for a name",
+       [&] {
+         lib.Write("Data/Words.txt",
+                   lib.Original("Data/Words.txt") + QByteArray(2 << 20, 'W') + "1\r\n");
+       },
+       0,
+       {" 0 missing, 0 undecodable"},
+       {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
+       {}},
+      {"number pictures in natural order",
+       [&] {
+         const QByteArray picture = lib.Original("Images/Number/01.jpg");
+         for (int n = 1; n <= 20; ++n)
+           lib.Remove(QString("Images/Number/%1.jpg").arg(n, 2, 10, QChar('0')));
+         for (int n = 1; n <= 25; ++n)
+           lib.Write(QString("Images/Number/%1.jpg").arg(n),
+                     n == 5 || n == 25 ? QByteArray() : picture);
+       },
+       1,
+       {"undecodable: Images/Number/5.jpg", " 0 missing, 1 undecodable"},
+       {"Number/25.jpg"},
+       [&] {
+         const auto names = NumberPictureNames(lib.Path("Images/Number/").toStdString());
+         EXPECT_EQ(names.at(4), "5.jpg");
+         EXPECT_EQ(names.at(kNumberPictures), "21.jpg");
+       }},
+      {"sounds the player refuses",
+       [&] {
+         lib.Write("Waves/A.wav", Wave(6, 22050));
+         lib.Write("Waves/B.wav", Wave(1, 2000));
+         lib.Write("Waves/C.wav", Wave(2, 8000));
+       },
+       1,
+       {"undecodable: Waves/A.wav (not played: 6 channels at 22050 Hz)",
+        "undecodable: Waves/B.wav (not played: 1 channels at 2000 Hz)", " 2 undecodable"},
+       {"Waves/C.wav"},
+       [&] {
+         for (const char* name : {"A", "B", "C"})
+           EXPECT_EQ(tk::DecodeWave(lib.Path(QString("Waves/%1.wav").arg(name)).toStdString())
+                         .samples.empty(),
+                     name[0] != 'C')
+               << name;
+       }},
+      {"picture cut short",
+       [&] {
+         const QByteArray whole = lib.Original("Images/Word/Ant.jpg");
+         lib.Write("Images/Word/Ant.jpg", whole.left(whole.size() / 2));
+       },
+       1,
+       {"undecodable: Images/Word/Ant.jpg (cut short)"},
+       {},
+       {}},
+      {"metafile whose header counts one record short",
+       [&] {
+         QByteArray emf = lib.Original("Data/ABCn.emf");
+         const quint32 count = qFromLittleEndian<quint32>(emf.constData() + 52) - 1;
+         qToLittleEndian(count, emf.data() + 52);
+         lib.Write("Data/ABCn.emf", emf);
+       },
+       0,
+       {" 0 undecodable"},
+       {},
+       [&] { EXPECT_FALSE(tk::LoadPicture(lib.Path("Data/ABCn.emf").toStdString()).IsEmpty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const CheckerRun run = Checker(lib.Root());
+    EXPECT_EQ(run.code, c.code) << run.out.left(2000).toStdString();
+    for (const char* expected : c.says)
+      EXPECT_TRUE(run.out.contains(expected)) << expected << "\n"
+                                              << run.out.left(2000).toStdString();
+    for (const char* unexpected : c.saysNot)
+      EXPECT_FALSE(run.out.contains(unexpected)) << unexpected;
+    EXPECT_LT(run.out.size(), 4000);
+    if (c.program) c.program();
+    lib.Restore();
+  }
 }
 
 }  // namespace

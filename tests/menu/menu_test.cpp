@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <memory>
+#include <set>
+#include <typeinfo>
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
+#include "menu/frmStart.h"
 #include "sections/abc/frmAbc.h"
 #include "sections/colours/frmClr.h"
 #include "sections/counting/frmNum.h"
@@ -11,7 +15,7 @@
 #include "sections/words/frmFtV.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
-#include "shell/menu/frmStart.h"
+#include "shell/WordCategories.h"
 #include "support/FakePump.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"
@@ -165,6 +169,54 @@ TEST_F(MenuTest, EachOptionPlaysTheClickAndOpensItsWindow) {
       if (f != &m) f->Unload();
     tk::CollectUnloadedForms();
   }
+}
+
+// Walks the option table: each option plays the click, grows or not as its row says, and
+// opens its window and word category or ends the run; together the options open every
+// section window, the viewer and every word category once.
+TEST_F(MenuTest, EachOptionDoesWhatItsRowSaysAndTogetherTheyOpenEverything) {
+  using Opens = frmStart::Option::Opens;
+  std::set<std::string> windows;
+  std::vector<int> opensCategory(kWordCategoryCount, 0);
+  int ends = 0;
+  for (int k = 0; k < frmStart::kOptions; ++k) {
+    const frmStart::Option& o = frmStart::Options(k);
+    SCOPED_TRACE(o.code);
+    EXPECT_EQ(o.code, std::string(tables::kMenu[k].code));
+    frmStart& m = OpenMenu();
+    m.HoverIndex = k;
+    sound.played.clear();
+    auto grew = std::make_shared<bool>(false);
+    pump.AtPass(1, [grew, &m = m] { *grew = tk::Find<frmStart>() == &m && m.Growing; });
+    m.Form_MouseUp(1, 0, 0, 0);
+    EXPECT_EQ(sound.played.at(0), DataPath + "Option.wav");
+    EXPECT_EQ(*grew, o.grows);
+    if (o.opens == Opens::EndsRun) {
+      EXPECT_EQ(tk::Find<frmStart>(), nullptr);
+      ++ends;
+      continue;
+    }
+    ASSERT_EQ(tk::LoadedForms().size(), 2u);
+    tk::Form* opened = tk::LoadedForms()[0] == &m ? tk::LoadedForms()[1] : tk::LoadedForms()[0];
+    EXPECT_TRUE(opened->Visible());
+    EXPECT_EQ(opened->Owner() == &m, o.opens == Opens::Slide);
+    windows.insert(typeid(*opened).name());
+    if (o.category >= 0) {
+      auto* words = dynamic_cast<frmFtV*>(opened);
+      ASSERT_NE(words, nullptr);
+      EXPECT_EQ(words->CategoryTitle(), kWordCategories[o.category].title);
+      ++opensCategory.at(o.category);
+    }
+    EXPECT_EQ(&o.window(o.category), opened);
+    opened->Unload();
+    tk::CollectUnloadedForms();
+  }
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(opensCategory, std::vector<int>(kWordCategoryCount, 1));
+  EXPECT_EQ(windows, (std::set<std::string>{typeid(frmAbc).name(), typeid(frm123).name(),
+                                            typeid(frmNum).name(), typeid(frmClr).name(),
+                                            typeid(frmFtV).name(), typeid(frmOz).name(),
+                                            typeid(frmBegin).name()}));
 }
 
 TEST_F(MenuTest, OpenedSectionsAreCentredAndOwnedAndASecondReleaseOpensNothing) {

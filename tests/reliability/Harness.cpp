@@ -18,13 +18,13 @@
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
+#include "menu/frmStart.h"
 #include "sections/abc/frmAbc.h"
 #include "sections/colours/frmClr.h"
 #include "sections/counting/frmNum.h"
 #include "sections/numbers/frm123.h"
 #include "sections/words/frmFtV.h"
 #include "shell/Media.h"
-#include "shell/menu/frmStart.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"
 

@@ -17,10 +17,10 @@
 #include <typeinfo>
 
 #include "info/frmBegin.h"
+#include "menu/frmStart.h"
 #include "reliability/Harness.h"
 #include "sections/colours/frmClr.h"
 #include "shell/SectionFrame.h"
-#include "shell/menu/frmStart.h"
 #include "toolkit/App.h"
 #include "toolkit/Pump.h"
 

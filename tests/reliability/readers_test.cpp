@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "reliability/Harness.h"
-#include "sections/abc/AlphaWords.h"
 #include "sections/words/frmFtV.h"
 #include "shell/Media.h"
+#include "shell/MediaFiles.h"
 #include "toolkit/App.h"
 
 // Word files from a damaged or hostile library: what the readers make of them.

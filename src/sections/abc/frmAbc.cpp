@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "sections/abc/AlphaWords.h"
 #include "shell/Media.h"
+#include "shell/MediaFiles.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
@@ -84,7 +84,7 @@ frmAbc::frmAbc() : SectionFrame(FrameOptions()), Picture1(*this), Picture2(*this
   Picture1.Click = [this] { Picture1_Click(); };
   Picture2.Click = [this] { Picture2_Click(); };
   picMain.Click = [this] { picMain_Click(); };
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kLetterPictures; ++k) {
     tk::PictureBox& icon = *picIcon.emplace_back(std::make_unique<tk::PictureBox>(*this));
     AddBorderLooks(icon);
     icon.Click = [this, k] { picIcon_Click(k); };

@@ -2,6 +2,7 @@
 
 #include "shell/Media.h"
 #include "shell/modStd.h"
+#include "tables/Colours.h"
 
 namespace {
 
@@ -12,31 +13,31 @@ FrameOptions Options() {
   return o;
 }
 
-struct ColourRow {
-  const char* name;
-  tk::Color value;
-};
+// "#rrggbb" as the colours table writes it.
+constexpr bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+constexpr bool AllColoursWritten() {
+  for (const tables::ColoursRow& row : tables::kColours) {
+    if (row.value[0] != '#') return false;
+    for (int i = 1; i < 7; ++i)
+      if (!IsHex(row.value[i])) return false;
+    if (row.value[7] != '\0') return false;
+  }
+  return true;
+}
+static_assert(AllColoursWritten(), "media/colours.tsv writes a colour as #rrggbb");
+constexpr int HexDigit(char c) {
+  return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+constexpr tk::Color FromHex(const char* hex) {
+  return tk::RGB(HexDigit(hex[1]) * 16 + HexDigit(hex[2]), HexDigit(hex[3]) * 16 + HexDigit(hex[4]),
+                 HexDigit(hex[5]) * 16 + HexDigit(hex[6]));
+}
 
 // Swatch k stands in row k / 4 and column k % 4; its name is also the name of
-// its recording in the waves folder.
-constexpr ColourRow kColours[frmClr::kSwatches] = {
-    {"White", tk::RGB(255, 255, 255)},   // 0
-    {"Grey", tk::RGB(153, 153, 153)},    // 1
-    {"Black", tk::RGB(0, 0, 0)},         // 2
-    {"Blue", tk::RGB(0, 0, 255)},        // 3
-    {"Red", tk::RGB(255, 0, 0)},         // 4
-    {"Green", tk::RGB(0, 255, 0)},       // 5
-    {"Yellow", tk::RGB(255, 255, 0)},    // 6
-    {"Cyan", tk::RGB(0, 255, 255)},      // 7
-    {"Magenta", tk::RGB(255, 0, 255)},   // 8
-    {"Pink", tk::RGB(255, 192, 203)},    // 9
-    {"Orange", tk::RGB(255, 165, 0)},    // 10
-    {"Brown", tk::RGB(165, 42, 42)},     // 11
-    {"Violet", tk::RGB(238, 130, 238)},  // 12
-    {"Purple", tk::RGB(128, 0, 128)},    // 13
-    {"Maroon", tk::RGB(128, 0, 0)},      // 14
-    {"Khaki", tk::RGB(240, 230, 140)},   // 15
-};
+// its recording in the waves folder. The media generator records them from the same table.
+static_assert(tables::kColoursRows == frmClr::kSwatches, "one row of media/colours.tsv a swatch");
 
 tk::Color Inverse(tk::Color c) {
   return tk::RGB(255 - c.r, 255 - c.g, 255 - c.b);
@@ -56,8 +57,8 @@ void frmClr::Form_Load() {
   SetBackColor(tk::kBlack);
   Pic.SetBackColor(tk::kBlack);
   for (int k = 0; k < kSwatches; ++k) {
-    ColourName[k] = kColours[k].name;
-    ColourValue[k] = kColours[k].value;
+    ColourName[k] = tables::kColours[k].name;
+    ColourValue[k] = FromHex(tables::kColours[k].value);
   }
   CenterForm(*this);
 }

@@ -1,12 +1,11 @@
 #include "sections/numbers/frm123.h"
 
-#include <QDir>
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "sections/numbers/modLib.h"
 #include "shell/Media.h"
+#include "shell/MediaFiles.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
@@ -33,35 +32,6 @@ std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-// Natural order: runs of digits compare by value, so "2.jpg" comes before "10.jpg";
-// letters compare without case. Names equal that way fall back to plain byte order.
-bool NaturalLess(const std::string& a, const std::string& b) {
-  size_t i = 0, j = 0;
-  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  while (i < a.size() && j < b.size()) {
-    if (digit(a[i]) && digit(b[j])) {
-      while (i < a.size() && a[i] == '0') ++i;
-      while (j < b.size() && b[j] == '0') ++j;
-      size_t ei = i, ej = j;
-      while (ei < a.size() && digit(a[ei])) ++ei;
-      while (ej < b.size() && digit(b[ej])) ++ej;
-      if (ei - i != ej - j) return ei - i < ej - j;
-      const int c = a.compare(i, ei - i, b, j, ej - j);
-      if (c != 0) return c < 0;
-      i = ei;
-      j = ej;
-      continue;
-    }
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[j]));
-    if (ca != cb) return ca < cb;
-    ++i;
-    ++j;
-  }
-  if (i < a.size() || j < b.size()) return j < b.size();
-  return a < b;
 }
 
 void ReleaseLabel(tk::Label& label) {
@@ -159,11 +129,8 @@ void frm123::Form_Load() {
 }
 
 void frm123::FillCountPictures() {
-  const QDir folder(QString::fromStdString(NumberPath));
-  std::vector<std::string> names;
-  for (const QString& name : folder.entryList(QDir::Files, QDir::NoSort))
-    names.push_back(name.toStdString());
-  std::sort(names.begin(), names.end(), NaturalLess);
+  static_assert(std::tuple_size_v<decltype(countPictures_)> == kNumberPictures);
+  const std::vector<std::string> names = NumberPictureNames(NumberPath);
   for (size_t i = 0; i < countPictures_.size(); ++i)
     countPictures_[i] = i < names.size() ? names[i] : std::string();
 }

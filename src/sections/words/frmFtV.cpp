@@ -1,34 +1,15 @@
 #include "sections/words/frmFtV.h"
 
-#include <QString>
 #include <algorithm>
-#include <fstream>
 
 #include "shell/ButtonArt.h"
 #include "shell/Media.h"
+#include "shell/MediaFiles.h"
+#include "shell/WordCategories.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
 namespace {
-
-struct Category {
-  const char* title;
-  const char* wordFile;
-  char digit;  // lines taken: those ending in it; 0 takes every line
-  const char* backPicture;
-  tk::Color back;
-};
-
-// The picture names are as stored: the fruits use "BdyBack.jpg" and the body
-// "VegBack.jpg".
-const Category kCategories[] = {
-    {"All Words", "Words.txt", 0, "ScnWrd.jpg", tk::RGB(52, 103, 177)},
-    {"Animals, Birds & Insects", "Words.txt", '1', "AniBack.jpg", tk::RGB(50, 145, 40)},
-    {"Fruits & Vegetables", "Words.txt", '2', "BdyBack.jpg", tk::RGB(150, 75, 0)},
-    {"Parts of the body", "BodyPart.txt", '3', "VegBack.jpg", tk::RGB(25, 155, 75)},
-    {"Some More Words", "Words.txt", '4', "AniBack.jpg", tk::RGB(0, 125, 145)},
-};
-constexpr int kCategoryCount = sizeof(kCategories) / sizeof(kCategories[0]);
 
 constexpr tk::Color kDesignBack = tk::RGB(128, 128, 0);
 constexpr tk::Color kFirstTileText = tk::RGB(255, 255, 192);
@@ -36,21 +17,6 @@ constexpr tk::Color kCategoryText = tk::RGB(200, 255, 255);
 constexpr double kTileWidth = 2055, kTileHeight = 435;
 constexpr double kArrowSize = 480;
 constexpr const char* kPrompt = "<= Pick a word";
-// A picture name and its category digit; no file name is longer than 255
-// bytes, and a longer line's word written out would hold the window for minutes.
-constexpr size_t kLongestLine = 255 + 1;
-
-// Word files are 8-bit text; the program works in UTF-8.
-std::string FromCodePage(const std::string& bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
-}
-
-// The entry without its picture extension, counted in characters.
-std::string DisplayWord(const std::string& entry) {
-  const QString e = QString::fromStdString(entry);
-  return e.size() > 4 ? e.chopped(4).toStdString() : std::string();
-}
-
 bool BeginsWith(const std::string& entry, const std::string& mChr) {
   return !entry.empty() && entry[0] == mChr[0];
 }
@@ -85,7 +51,7 @@ frmFtV::frmFtV()
   tile.Click = [this] { Label1_Click(0); };
 
   auto& title = *lblCat.emplace_back(std::make_unique<tk::Label>(*this));
-  title.SetCaption(kCategories[0].title);
+  title.SetCaption(kWordCategories[0].title);
 
   picWord.Move(0, 0, 5295, 5655);
   picWord.MouseDown = [this](int, int, double, double) { DrawDownBorder(picWord); };
@@ -138,16 +104,16 @@ void frmFtV::Form_Load() {
   }
 
   lblCat[0]->SetVisible(false);
-  for (int i = 1; i < kCategoryCount; ++i) {
+  for (int i = 1; i < kWordCategoryCount; ++i) {
     auto& title = *lblCat.emplace_back(std::make_unique<tk::Label>(*this));
     title.CopyFrom(*lblCat[0]);
     title.SetFontBold(false);
     title.SetForeColor(kCategoryText);
-    title.SetCaption(kCategories[i].title);
+    title.SetCaption(kWordCategories[i].title);
   }
 
   Refresh();
-  categoryTitle_ = kCategories[0].title;
+  categoryTitle_ = kWordCategories[0].title;
   SelectWord(0);
   CenterForm(*this);
 }
@@ -224,8 +190,8 @@ void frmFtV::Form_Unload(bool& cancel) {
 // ---- categories and word files ----
 
 void frmFtV::LoadType(int k) {
-  if (k < 0 || k >= kCategoryCount) k = 0;
-  const Category& c = kCategories[k];
+  if (k < 0 || k >= kWordCategoryCount) k = 0;
+  const WordCategory& c = kWordCategories[k];
   wordFile_ = c.wordFile;
   backPicture_ = c.backPicture;
   SetBackColor(c.back);
@@ -239,25 +205,8 @@ void frmFtV::LoadType(int k) {
 }
 
 void frmFtV::LoadWords(int k) {
-  entries_.clear();
-  const char digit = kCategories[k].digit;
-  // A missing file reads as an empty list. Lines end at CR LF, CR or LF,
-  // however the file was copied.
-  std::ifstream in(DataPath + wordFile_, std::ios::binary);
-  std::string line;
-  for (int ch = in.get();; ch = in.get()) {
-    if (ch != EOF && ch != '\r' && ch != '\n') {
-      line.push_back(static_cast<char>(ch));
-      continue;
-    }
-    if (ch == '\r' && in.peek() == '\n') in.get();
-    // An empty line, or a lone digit with no entry before it, lists nothing;
-    // nor does a line too long to name a file.
-    if (line.size() >= 2 && line.size() <= kLongestLine && (digit == 0 || line.back() == digit))
-      entries_.push_back(FromCodePage(line.substr(0, line.size() - 1)));
-    line.clear();
-    if (ch == EOF) break;
-  }
+  const char digit = kWordCategories[k].digit;
+  entries_ = ReadWordEntries(DataPath + wordFile_, digit);
   pageCount_ = std::max(1, (WordCount() + pageSize_ - 1) / pageSize_);
   curPage_ = 0;
   curTile_ = 0;
@@ -282,7 +231,7 @@ void frmFtV::ShowPage(int n) {
     } else {
       pageEntries_[j].clear();
     }
-    Label1[j]->SetCaption(DisplayWord(pageEntries_[j]));
+    Label1[j]->SetCaption(WordOfPicture(pageEntries_[j]));
   }
   Delay(0.02f);
 }

@@ -7,7 +7,7 @@
 #include "alpha/clsAlpha.h"
 #include "shell/SectionFrame.h"
 
-// The words section: one window for the five word categories. A column of
+// The words section: one window for every word category. A column of
 // twelve word tiles, paged; the selected word's picture, its spoken word, its
 // handwriting under the title and two pronunciation buttons.
 class frmFtV : public SectionFrame {
@@ -16,7 +16,7 @@ class frmFtV : public SectionFrame {
 
   frmFtV();
 
-  // Opens category k (0 to 4); the menu calls it before it shows the window.
+  // Opens category k of kWordCategories; the menu calls it before it shows the window.
   void LoadType(int k);
   // Moves the selection to a word whose entry begins with the letter mChr.
   void SeekAlpha(const std::string& mChr);

@@ -2,7 +2,7 @@
 
 #include "AbcFixture.h"
 #include "checker/LetterTiming.h"
-#include "sections/abc/AlphaWords.h"
+#include "shell/MediaFiles.h"
 
 namespace {
 
@@ -224,19 +224,6 @@ TEST_F(AbcTest, TheWordSoundStartsWhenTheMediaCheckerSaysForEveryLetter) {
     const double word = player.started.at(Wave(std::string{c, 'w', '.', 'w', 'a', 'v'}));
     EXPECT_NEAR(word - letter, media::WordStartAfterLetter(c), 1e-6);
   }
-}
-
-TEST(AlphaWords, TheWordFileIsReadLineByLineWhateverItsLineEnds) {
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("Alpha.Txt").toStdString();
-  EXPECT_TRUE(ReadLetterEntries(path, 'A').empty());  // no file: no entries
-  WriteFile(path, "A Ant.jpg\rA Axe.jpg\r\nB Bee.jpg\nA Arm.jpg\n\nA A.jp\r\nA \xC4pfel.jpg");
-  EXPECT_EQ(
-      ReadLetterEntries(path, 'A'),
-      (std::vector<std::string>{"A Ant.jpg", "A Axe.jpg", "A Arm.jpg", "A \xC3\x84pfel.jpg"}));
-  EXPECT_EQ(WordOf("A \xC3\x84pfel.jpg"), "\xC3\x84pfel");
-  EXPECT_EQ(WordOf("By    "), "");
-  EXPECT_EQ(PictureNameOf("A Ant.jpg"), "Ant.jpg");
 }
 
 }  // namespace

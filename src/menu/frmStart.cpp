@@ -1,4 +1,6 @@
-#include "shell/menu/frmStart.h"
+#include "menu/frmStart.h"
+
+#include <string_view>
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
@@ -9,51 +11,65 @@
 #include "sections/words/frmFtV.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
+#include "shell/WordCategories.h"
 #include "shell/modStd.h"
+#include "tables/Menu.h"
 
 namespace {
 
-struct OptionRow {
-  const char* code;
-  const char* intro;
-  float left, top, size;
-};
+using Opens = frmStart::Option::Opens;
 
 // Left of option 8 is computed from the window's width at each layout.
 constexpr float kFollowsWidth = -1;
+constexpr float kBig = 2160.0f / 3, kSmall = 1080.0f / 2;
 
-const OptionRow kOptionTable[frmStart::kOptions] = {
-    {"ABC", "EABCIntro.wav", 8942, 2550, 2160.0f / 3},
-    {"123", "E123Intro.wav", 7500, 3200, 2160.0f / 3},
-    {"NUMB", "ENumIntro.wav", 5750, 3350, 2160.0f / 3},
-    {"OTH", "EOthIntro.wav", 8200, 1430, 2160.0f / 3},
-    {"COL", "EColIntro.wav", 4250, 3250, 2160.0f / 3},
-    {"BDY", "EBdyIntro.wav", 6550, 2000, 2160.0f / 3},
-    {"VEG", "EVegIntro.wav", 5050, 1900, 2160.0f / 3},
-    {"ANI", "EAniIntro.wav", 3400, 1600, 2160.0f / 3},
-    {"Oz", "EOzIntro.wav", kFollowsWidth, 5260, 2160.0f / 3},
-    {"QMRK", "EQMrkIntro.wav", 2900, 4613, 1080.0f / 2},
-    {"EXIT", "EExitIntro.wav", 9550, 4400, 1080.0f / 2},
-    {"WORD", "EWrdIntro.wav", 3100, 2813, 2160.0f / 3},
+template <class F>
+tk::Form& Section(int) {
+  return tk::Get<F>();
+}
+
+tk::Form& Words(int category) {
+  frmFtV& f = tk::Get<frmFtV>();
+  f.LoadType(category);
+  return f;
+}
+
+// In the order of media/menu.tsv, which gives each option its pictures and its introduction.
+constexpr frmStart::Option kOptionTable[] = {
+    {"ABC", 8942, 2550, kBig, true, Opens::Slide, Section<frmAbc>, -1},
+    {"123", 7500, 3200, kBig, true, Opens::Slide, Section<frm123>, -1},
+    {"NUMB", 5750, 3350, kBig, true, Opens::Slide, Section<frmNum>, -1},
+    {"OTH", 8200, 1430, kBig, true, Opens::Slide, Words, 4},
+    {"COL", 4250, 3250, kBig, true, Opens::Slide, Section<frmClr>, -1},
+    {"BDY", 6550, 2000, kBig, true, Opens::Slide, Words, 3},
+    {"VEG", 5050, 1900, kBig, true, Opens::Slide, Words, 2},
+    {"ANI", 3400, 1600, kBig, true, Opens::Slide, Words, 1},
+    {"Oz", kFollowsWidth, 5260, kBig, true, Opens::Slide, Section<frmOz>, -1},
+    {"QMRK", 2900, 4613, kSmall, false, Opens::Show, Section<frmBegin>, -1},
+    {"EXIT", 9550, 4400, kSmall, true, Opens::EndsRun, nullptr, -1},
+    {"WORD", 3100, 2813, kBig, true, Opens::Slide, Words, 0},
 };
+
+constexpr bool RowsFollowTheMediaTable() {
+  if (sizeof(kOptionTable) / sizeof(kOptionTable[0]) != tables::kMenuRows) return false;
+  for (int k = 0; k < tables::kMenuRows; ++k)
+    if (std::string_view(kOptionTable[k].code) != tables::kMenu[k].code) return false;
+  return true;
+}
+static_assert(RowsFollowTheMediaTable(), "one row here for each row of media/menu.tsv, in order");
+
+constexpr bool EachCategoryHasOneOption() {
+  for (int c = 0; c < kWordCategoryCount; ++c) {
+    int options = 0;
+    for (const frmStart::Option& o : kOptionTable) options += o.category == c;
+    if (options != 1) return false;
+  }
+  return true;
+}
+static_assert(EachCategoryHasOneOption(), "every word category opens from one option");
 
 constexpr int kHelpInterval = 400;
 constexpr float kGrowStep = 0.005f;
-
-// Opens a section window: slid in, owned by the menu, then given the focus.
-template <class F>
-void Slide(frmStart& menu) {
-  F& f = tk::Get<F>();
-  ZoomOpen(f, menu);
-  f.SetFocus();
-}
-
-void SlideWords(frmStart& menu, int category) {
-  frmFtV& f = tk::Get<frmFtV>();
-  f.LoadType(category);
-  ZoomOpen(f, menu);
-  f.SetFocus();
-}
 
 // A section window the menu opened is still loaded.
 bool SectionOpen(const tk::Form& menu) {
@@ -68,14 +84,18 @@ frmStart::frmStart() : TmrHelp(*this) {
   TmrHelp.Tick = [this] { TmrHelp_Timer(); };
 }
 
+const frmStart::Option& frmStart::Options(int k) {
+  return kOptionTable[k];
+}
+
 void frmStart::Form_Load() {
-  for (int i = 0; i < kOptions; ++i) IntroSound[i] = kOptionTable[i].intro;
+  for (int i = 0; i < kOptions; ++i) IntroSound[i] = tables::kMenu[i].intro;
   SetMediaPaths();
   PlaySound(DataPath + "Start.wav");
   SetBackColor(tk::RGB(0, 128, 128));
   SetPicture(tk::LoadPicture(DataPath + "Scene.jpg"));
   HoverIndex = 0;
-  for (int i = 0; i < kOptions; ++i) OptionCode[i] = kOptionTable[i].code;
+  for (int i = 0; i < kOptions; ++i) OptionCode[i] = tables::kMenu[i].code;
   for (int k = 0; k < kOptions; ++k) {
     Pictures[k] = tk::LoadPicture(DataPath + OptionCode[k] + "n.emf");
     Pictures[k + kOptions] = tk::LoadPicture(DataPath + OptionCode[k] + "o.emf");
@@ -91,7 +111,7 @@ void frmStart::Form_Resize() {
   if (IsMinimized()) return;
   const float sw = ScaleWidth();
   for (int i = 0; i < kOptions; ++i) {
-    const OptionRow& row = kOptionTable[i];
+    const Option& row = kOptionTable[i];
     const float left = row.left == kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
     OptionRect[i] = Rect{left, row.top, row.size, row.size};
   }
@@ -193,32 +213,23 @@ void frmStart::Form_MouseUp(int, int, double, double) {
   const int k = HoverIndex;
   opening_ = true;
   PlaySound(DataPath + "Option.wav");
-  if (k != 9) GrowOption(k, kGrowStep);
+  if (kOptionTable[k].grows) GrowOption(k, kGrowStep);
   OpenOption(k);
   opening_ = false;
 }
 
 void frmStart::OpenOption(int k) {
-  switch (k) {
-    case 0: Slide<frmAbc>(*this); break;
-    case 1: Slide<frm123>(*this); break;
-    case 2: Slide<frmNum>(*this); break;
-    case 3: SlideWords(*this, 4); break;
-    case 4: Slide<frmClr>(*this); break;
-    case 5: SlideWords(*this, 3); break;
-    case 6: SlideWords(*this, 2); break;
-    case 7: SlideWords(*this, 1); break;
-    case 8: Slide<frmOz>(*this); break;
-    case 9: {
-      frmBegin& viewer = tk::Get<frmBegin>();
-      viewer.Show();
-      viewer.SetFocus();
-      break;
-    }
-    case 10: Unload(); break;
-    case 11: SlideWords(*this, 0); break;
-    default: break;
+  const Option& o = kOptionTable[k];
+  if (o.opens == Opens::EndsRun) {
+    Unload();
+    return;
   }
+  tk::Form& f = o.window(o.category);
+  if (o.opens == Opens::Slide)
+    ZoomOpen(f, *this);
+  else
+    f.Show();
+  f.SetFocus();
 }
 
 void frmStart::GrowOption(int k, float stepDelay) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "tables/Menu.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
@@ -10,7 +11,20 @@
 // names, hover help with spoken introductions, and the dispatch to the sections.
 class frmStart : public tk::Form {
  public:
-  static constexpr int kOptions = 12;
+  // One a row of media/menu.tsv, which names the option's pictures and introduction.
+  static constexpr int kOptions = tables::kMenuRows;
+  // An option's place and what a release on it does.
+  struct Option {
+    enum class Opens { Slide, Show, EndsRun };
+    const char* code;
+    float left, top, size;
+    bool grows;  // the press first grows its picture to the whole window
+    Opens opens;
+    // The window it opens, given the category; nullptr when it ends the run.
+    tk::Form& (*window)(int category);
+    int category;  // the word category it opens, or -1
+  };
+  static const Option& Options(int k);
   struct Rect {
     float Left = 0, Top = 0, Width = 0, Height = 0;
   };
@@ -39,7 +53,7 @@ class frmStart : public tk::Form {
   std::array<std::string, kOptions> OptionCode;
   std::array<std::string, kOptions> IntroSound;
   std::array<Rect, kOptions> OptionRect;
-  // Index k normal, k + 12 over, k + 24 down.
+  // Index k normal, k + kOptions over, k + 2 * kOptions down.
   std::array<tk::Picture, 3 * kOptions> Pictures;
   tk::Timer TmrHelp;
 
