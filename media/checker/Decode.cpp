@@ -4,7 +4,8 @@
 
 #include <QFile>
 #include <QImageReader>
-#include <QtEndian>
+
+#include "toolkit/Picture.h"
 
 namespace media {
 namespace {
@@ -28,28 +29,11 @@ QString ImageProblem(const QString& path, const char* format) {
   return {};
 }
 
-// A metafile is a chain of records that starts with the header and ends with EOF.
+// A metafile is what the program's own player takes.
 QString MetafileProblem(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return f.errorString();
-  const QByteArray bytes = f.readAll();
-  const auto u32 = [&bytes](qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-  };
-  if (bytes.size() < 88 || u32(0) != 1 || u32(40) != 0x464D4520) return "no metafile header";
-  if (u32(48) != quint32(bytes.size())) return "size in header differs from file";
-  qsizetype at = 0;
-  quint32 records = 0;
-  quint32 last = 0;
-  while (at + 8 <= bytes.size()) {
-    const quint32 size = u32(at + 4);
-    if (size < 8 || size % 4 || at + size > bytes.size()) return "broken record";
-    last = u32(at);
-    at += size;
-    ++records;
-  }
-  if (at != bytes.size() || last != 14) return "no end-of-file record";
-  if (records != u32(52)) return "record count differs from header";
+  if (!tk::LoadEmfPicture(f.readAll())) return "not a metafile the program draws";
   return {};
 }
 
