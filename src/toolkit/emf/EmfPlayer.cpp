@@ -1156,7 +1156,12 @@ class Player {
 
       case kPlusTransform: {
         const QTransform m(r.f[0], r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]);
-        plusWorld_ = r.i[0] == 0 ? m : r.i[0] == 1 ? m * plusWorld_ : plusWorld_ * m;
+        const QTransform next = r.i[0] == 0 ? m : r.i[0] == 1 ? m * plusWorld_ : plusWorld_ * m;
+        // Products that run away (a hostile chain of scales) leave it as it was.
+        bool sane = true;
+        for (double v : {next.m11(), next.m12(), next.m21(), next.m22(), next.dx(), next.dy()})
+          sane = sane && std::fabs(v) < 1e9;  // false for NaN too
+        if (sane) plusWorld_ = next;
         break;
       }
       case kPlusFillPolygons: {
