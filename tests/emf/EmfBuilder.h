@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace emftest {
@@ -87,6 +88,31 @@ class EmfBuilder {
     QByteArray body = Words({0, 0, 0, 0, x, y, 0, 0, srcW, srcH, offBmi, bmi.size(), offBits,
                              padded.size(), 0, rop, cx, cy});
     return AddRaw(81, body + bmi + padded);
+  }
+
+  // A comment carrying EMF+ records.
+  EmfBuilder& Plus(std::initializer_list<QByteArray> records) {
+    QByteArray data = Word(0x2B464D45);
+    for (const QByteArray& r : records) data += r;
+    return AddRaw(70, Word(data.size()) + data);
+  }
+  static QByteArray PlusRecord(uint16_t type, uint16_t flags, const QByteArray& data = {}) {
+    return Word(type | uint32_t(flags) << 16) + Word(12 + data.size()) + Word(data.size()) + data;
+  }
+  static QByteArray PlusHeader() {
+    return PlusRecord(0x4001, 1, Words({0xDBC01002, 1, 96, 96}));  // dual
+  }
+  static QByteArray PlusGetDc() { return PlusRecord(0x4004, 0); }
+  // A polygon filled with one colour (0xAARRGGBB), 16-bit points.
+  static QByteArray PlusFillPolygon(uint32_t argb, std::initializer_list<std::pair<int, int>> pts) {
+    QByteArray data = Word(argb) + Word(int64_t(pts.size()));
+    for (const auto& [x, y] : pts) data += Word((x & 0xFFFF) | (y & 0xFFFF) << 16);
+    return PlusRecord(0x400C, 0xC000, data);
+  }
+  static QByteArray Floats(std::initializer_list<float> fs) {
+    QByteArray out;
+    for (float f : fs) out += Float(f);
+    return out;
   }
 
   QByteArray Bytes(bool withEof = true) const {

@@ -1,5 +1,5 @@
-// Our rendering of EMF files written by two other programs, against the
-// rendering of a third (see fixtures/make-fixtures.sh), at the sizes the menu uses.
+// Our rendering of EMF files written by other programs, against one program's
+// own rendering (see fixtures/make-fixtures.sh), at the sizes the menu uses.
 #include <gtest/gtest.h>
 
 #include "EmfTestUtil.h"
@@ -17,7 +17,10 @@ constexpr QSize kSizes[] = {QSize(48, 48), QSize(200, 150), QSize(800, 600)};
 // reference leaves a hole) and ink_strokes (the file's dash style is drawn;
 // the reference draws the line solid). A missing clip scores over 100 on
 // ink_clip_path, and the picture mapped 3% too small scores over 27 on lo_scene
-// at 800x600.
+// at 800x600. Glyphs not stretched with the picture scored 34 on lo_text and 33
+// on ps_text at 48x48; drawing the EMF stand-ins of lo_half_transparent's EMF+
+// fills scored 77 to 80, and its mask and image ANDed and ORed bit by bit 32 on
+// lo_see_through_bitmap.
 struct FixtureCase {
   const char* name;
   double threshold[3];
@@ -67,14 +70,17 @@ const FixtureCase kFixtures[] = {
     {"lo_clip_path", {14, 10, 13}},
     {"lo_closed_shapes", {8, 14, 19}},
     {"lo_fill_rule", {7, 21, 21}},
+    {"lo_half_transparent", {4, 6, 9}},
     {"lo_linear_gradient", {7, 12, 18}},
     {"lo_open_paths", {7, 12, 19}},
     {"lo_radial_gradient", {5, 8, 11}},
-    {"lo_rotated_text", {33, 23, 24}},
+    {"lo_rotated_text", {17, 18, 18}},
     {"lo_scene", {40, 25, 15}},
+    {"lo_see_through_bitmap", {10, 12, 10}},
     {"lo_strokes", {8, 13, 20}},
-    {"lo_text", {48, 28, 30}},
+    {"lo_text", {31, 28, 20}},
     {"lo_thin_lines", {5, 11, 23}},
+    {"ps_text", {25, 5, 15}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Emf, FixtureTest, ::testing::ValuesIn(kFixtures),

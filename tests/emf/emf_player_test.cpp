@@ -2,7 +2,9 @@
 // clipping, bitmaps of every depth, raster operations, thin pens, text, caching.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "EmfBuilder.h"
 #include "EmfTestUtil.h"
@@ -268,6 +270,53 @@ TEST_P(MaskTest, ShowsWhatLiesBelow) {
 INSTANTIATE_TEST_SUITE_P(Emf, MaskTest, ::testing::ValuesIn(kMasks),
                          [](const auto& info) { return emftest::TestName(info.param.what); });
 
+void ExpectColorNear(QRgb got, QRgb want) {
+  EXPECT_NEAR(qRed(got), qRed(want), 3);
+  EXPECT_NEAR(qGreen(got), qGreen(want), 3);
+  EXPECT_NEAR(qBlue(got), qBlue(want), 3);
+}
+
+QImage Plain(QColor c) {
+  QImage img(2, 2, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+// The mask and image pair over the caller's blue: a grey mask lets that much of
+// the image through, as alpha; an AND that shows where the mask is black is
+// no see-through pair and combines as the raster operations say (over white,
+// as the picture is drawn on its own).
+struct Blend {
+  const char* what;
+  QColor mask, image;
+  QRgb expected;
+};
+const Blend kBlends[] = {
+    {"grey mask blends half", QColor(128, 128, 128), Qt::green, qRgb(0, 128, 127)},
+    {"white mask shows the image", Qt::white, Qt::green, qRgb(0, 255, 0)},
+    {"black mask under white shows the blue", Qt::black, Qt::white, qRgb(0, 0, 255)},
+    {"black mask under red ANDs the red on", Qt::black, Qt::red, qRgb(255, 0, 0)},
+};
+
+class BlendTest : public ::testing::TestWithParam<Blend> {};
+
+TEST_P(BlendTest, OverBlue) {
+  const Blend& c = GetParam();
+  EmfBuilder b(100, 100);
+  b.StretchDib(0, 0, 100, 100, Plain(c.mask), emftest::kSrcPaint)
+      .StretchDib(0, 0, 100, 100, Plain(c.image), emftest::kSrcAnd);
+  QImage img(100, 100, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  {
+    QPainter p(&img);
+    Load(b)->Draw(p, QRectF(0, 0, 100, 100));
+  }
+  ExpectColorNear(img.pixel(50, 50), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emf, BlendTest, ::testing::ValuesIn(kBlends),
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
+
 // Ink down one column across a line: about one pixel's worth, not a fifth.
 int InkAcross(const QImage& img, int x) {
   int sum = 0;
@@ -283,20 +332,38 @@ TEST(EmfPlayer, PensThinnerThanAPixelDrawOnePixelWide) {
   EXPECT_LE(InkAcross(img, 10), 300);
 }
 
+// One string in a 40-unit DejaVu Sans at (x, y), baseline aligned, with its
+// advances when dx is not empty.
+EmfBuilder Text(int escapement, int x, int y, const char* text, std::vector<int> dx = {}) {
+  const QByteArray face = QByteArray("D\0e\0j\0a\0V\0u\0 \0S\0a\0n\0s\0", 22);
+  const QByteArray font = EmfBuilder::Words({1, -40, 0, escapement, escapement, 400, 0, 0}) + face +
+                          QByteArray(64 - face.size(), 0);
+  const int chars = int(strlen(text));
+  QByteArray string;
+  for (int k = 0; k < chars; ++k) string += QByteArray(1, text[k]) + QByteArray(1, 0);
+  while (string.size() % 4) string += char(0);
+  const int offString = 76, offDx = dx.empty() ? 0 : offString + string.size();
+  QByteArray body =
+      EmfBuilder::Words({0, 0, 0, 0, 1, 0, 0, x, y, chars, offString, 0, 0, 0, 0, 0, offDx}) +
+      string;
+  for (int d : dx) body += EmfBuilder::Word(d);
+  EmfBuilder b(100, 100);
+  b.AddRaw(82, font).Select(1).Add(18, {1}).Add(22, {24});  // transparent, baseline
+  b.AddRaw(84, body);
+  return b;
+}
+
+QRect Ink(const QImage& img) {
+  QRect ink;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qAlpha(img.pixel(x, y)) > 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
 TEST(EmfPlayer, EscapementTurnsTheText) {
   auto text = [](int escapement) {
-    const QByteArray face = QByteArray("D\0e\0j\0a\0V\0u\0 \0S\0a\0n\0s\0", 22);
-    const QByteArray font = EmfBuilder::Words({1, -20, 0, escapement, escapement, 400, 0, 0}) +
-                            face + QByteArray(64 - face.size(), 0);
-    EmfBuilder b(100, 100);
-    b.AddRaw(82, font).Select(1).Add(18, {1}).Add(22, {24});  // transparent, baseline
-    b.Add(84, {0, 0, 0, 0, 1, 0, 0, 50, 90, 4, 76, 0, 0, 0, 0, 0, 0, 0x00480048, 0x00480048});
-    const QImage img = emftest::RenderPicture(*Load(b), QSize(100, 100));
-    QRect ink;
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x)
-        if (qAlpha(img.pixel(x, y)) > 128) ink |= QRect(x, y, 1, 1);
-    return ink;
+    return Ink(emftest::RenderPicture(*Load(Text(escapement, 50, 90, "HHHH")), QSize(100, 100)));
   };
   const QRect flat = text(0), up = text(900);
   ASSERT_FALSE(flat.isEmpty());
@@ -306,6 +373,123 @@ TEST(EmfPlayer, EscapementTurnsTheText) {
   EXPECT_LE(up.bottom(), 91);  // rises from the reference point
   EXPECT_GE(flat.left(), 49);
 }
+
+// Stretched one way, glyphs and advances stretch alike: level text across,
+// turned text along its baseline, up the picture.
+struct Stretch {
+  const char* what;
+  int escapement, x, y;
+  QSize target;
+  double across, down;  // ink extent against the 100 x 100 rendering
+};
+const Stretch kStretches[] = {
+    {"level text stretched across", 0, 10, 70, QSize(200, 100), 2, 1},
+    {"level text squeezed across", 0, 10, 70, QSize(50, 100), 0.5, 1},
+    {"turned text stretched up its baseline", 900, 60, 95, QSize(100, 200), 1, 2},
+};
+
+class StretchTest : public ::testing::TestWithParam<Stretch> {};
+
+TEST_P(StretchTest, ScalesTheGlyphsWithThePicture) {
+  const Stretch& c = GetParam();
+  const auto pic = Load(Text(c.escapement, c.x, c.y, "MW", {34, 34}));
+  const QRect plain = Ink(emftest::RenderPicture(*pic, QSize(100, 100)));
+  const QRect stretched = Ink(emftest::RenderPicture(*pic, c.target));
+  ASSERT_FALSE(plain.isEmpty());
+  EXPECT_NEAR(double(stretched.width()) / plain.width(), c.across, 0.15 * c.across);
+  EXPECT_NEAR(double(stretched.height()) / plain.height(), c.down, 0.15 * c.down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emf, StretchTest, ::testing::ValuesIn(kStretches),
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
+
+// EMF+ beside EMF, as LibreOffice writes a see-through shape: the EMF draws a
+// blue square through a GetDC, then the EMF+ fill comes with an opaque EMF
+// stand-in, which is skipped. Over white at (50, 50): half red on blue when the
+// EMF+ is drawn; the opaque red of the stand-in when the file has EMF+ we do
+// not draw, in which case the EMF records are drawn alone.
+const QRgb kHalfRedOnBlue = qRgb(128, 0, 127);
+struct Dual {
+  const char* what;
+  QByteArray extra;  // EMF+ records after the fill
+  bool header;
+  QRgb expected;
+};
+const Dual kDuals[] = {
+    {"EMF+ fill drawn, its stand-in skipped", {}, true, kHalfRedOnBlue},
+    {"hints are passed over", EmfBuilder::PlusRecord(0x401E, 9), true, kHalfRedOnBlue},
+    {"an EMF+ record we do not draw brings the EMF back",
+     EmfBuilder::PlusRecord(0x4015, 0, EmfBuilder::Word(0)), true, qRgb(255, 0, 0)},
+    {"a fill with a brush object brings the EMF back",
+     EmfBuilder::PlusRecord(0x400C, 0x4000, EmfBuilder::Words({0, 0})), true, qRgb(255, 0, 0)},
+    {"a damaged EMF+ record brings the EMF back",
+     EmfBuilder::PlusRecord(0x400C, 0xC000, EmfBuilder::Words({0x80FF0000, 1000})), true,
+     qRgb(255, 0, 0)},
+    {"EMF+ without its header is not drawn", {}, false, qRgb(255, 0, 0)},
+};
+
+class DualTest : public ::testing::TestWithParam<Dual> {};
+
+TEST_P(DualTest, DrawsOneOfTheTwo) {
+  const Dual& c = GetParam();
+  EmfBuilder b(100, 100);
+  if (c.header) b.Plus({EmfBuilder::PlusHeader(), EmfBuilder::PlusGetDc()});
+  b.Select(emftest::kNullPen).Brush(1, emftest::Rgb(0, 0, 255)).Rect(0, 0, 100, 100);
+  QByteArray fill =
+      EmfBuilder::PlusFillPolygon(0x80FF0000, {{10, 10}, {90, 10}, {90, 90}, {10, 90}});
+  b.Plus({fill + c.extra});
+  b.Brush(2, emftest::Rgb(255, 0, 0)).Rect(10, 10, 90, 90);  // the stand-in
+  b.Plus({EmfBuilder::PlusGetDc()});
+  const QImage img = emftest::OverWhite(emftest::RenderPicture(*Load(b), QSize(100, 100)));
+  ExpectColorNear(img.pixel(50, 50), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emf, DualTest, ::testing::ValuesIn(kDuals),
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
+
+// EMF+ world transforms move a square of (0, 0)..(40, 40): it must cover
+// `inside` and leave `outside` clear.
+struct PlusMove {
+  const char* what;
+  QByteArray records;
+  QPoint inside, outside;
+};
+using B = EmfBuilder;
+const PlusMove kMoves[] = {
+    {"set", B::PlusRecord(0x402A, 0, B::Floats({1, 0, 0, 1, 50, 50})), {70, 70}, {20, 20}},
+    {"reset after set",
+     B::PlusRecord(0x402A, 0, B::Floats({1, 0, 0, 1, 50, 50})) + B::PlusRecord(0x402B, 0),
+     {20, 20},
+     {70, 70}},
+    {"translate", B::PlusRecord(0x402D, 0, B::Floats({50, 0})), {70, 20}, {20, 20}},
+    {"scale", B::PlusRecord(0x402E, 0, B::Floats({2, 2})), {70, 70}, {90, 90}},
+    {"multiply", B::PlusRecord(0x402C, 0, B::Floats({1, 0, 0, 2, 0, 0})), {20, 70}, {70, 20}},
+    // Turned a quarter about the origin, then moved: prepended turns first.
+    {"rotate first",
+     B::PlusRecord(0x402D, 0, B::Floats({100, 0})) + B::PlusRecord(0x402F, 0, B::Floats({90})),
+     {80, 20},
+     {20, 20}},
+    {"rotate last",
+     B::PlusRecord(0x402D, 0, B::Floats({20, -60})) +
+         B::PlusRecord(0x402F, 0x2000, B::Floats({90})),
+     {40, 40},
+     {80, 80}},
+};
+
+class PlusMoveTest : public ::testing::TestWithParam<PlusMove> {};
+
+TEST_P(PlusMoveTest, PlacesTheSquare) {
+  const PlusMove& c = GetParam();
+  EmfBuilder b(100, 100);
+  b.Plus({B::PlusHeader(), c.records,
+          B::PlusFillPolygon(0xFFFF0000, {{0, 0}, {40, 0}, {40, 40}, {0, 40}})});
+  const QImage img = emftest::RenderPicture(*Load(b), QSize(100, 100));
+  EXPECT_EQ(img.pixel(c.inside), kRed);
+  EXPECT_EQ(img.pixel(c.outside), kClear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emf, PlusMoveTest, ::testing::ValuesIn(kMoves),
+                         [](const auto& info) { return emftest::TestName(info.param.what); });
 
 TEST(EmfPlayer, CachesOneRenderingPerSizeWithinItsBudget) {
   tk::emf::ClearRenderCache();

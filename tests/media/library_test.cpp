@@ -483,6 +483,21 @@ TEST(MediaChecker, SaysWhatTheProgramWillDo) {
     if (c.program) c.program();
     lib.Restore();
   }
+
+// Metafiles are judged by the player: a LibreOffice file, whose header counts one
+// record fewer than it holds, is drawn and so passes; a broken chain does not.
+TEST(MediaChecker, AcceptsTheMetafilesThePlayerDraws) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Data"));
+  ASSERT_TRUE(QFile::copy(ZORVIK_SOURCE_DIR "/tests/emf/fixtures/lo_scene.emf",
+                          dir.path() + "/Data/ABCn.emf"));
+  QFile broken(dir.path() + "/Data/ABCo.emf");
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(QByteArray(200, 'x'));
+  broken.close();
+  const CheckerRun run = Checker(dir.path());
+  EXPECT_FALSE(run.out.contains("Data/ABCn.emf")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("undecodable: Data/ABCo.emf")) << run.out.toStdString();
 }
 
 }  // namespace

@@ -195,4 +195,21 @@ QImage DecodeDib(Span info, Span bits, uint32_t usage, bool keepAlpha, qint64& p
   return img;
 }
 
+QImage MaskedImage(const QImage& mask, const QImage& image) {
+  if (mask.isNull() || mask.size() != image.size()) return QImage();
+  const QImage m = mask.convertToFormat(QImage::Format_ARGB32);
+  QImage out = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    const QRgb* ml = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      // A pixel the mask never set (an RLE gap) ORs nothing on: clear.
+      const int alpha = qAlpha(ml[x]) < 128 ? 0 : qGray(ml[x]);
+      if (alpha == 0 && (line[x] & 0xFFFFFF) != 0xFFFFFF) return QImage();  // an AND that shows
+      line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
+    }
+  }
+  return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 }  // namespace tk::emf

@@ -20,4 +20,11 @@ struct Span {
 // (pixelBudget is reduced by what was decoded).
 QImage DecodeDib(Span info, Span bits, uint32_t usage, bool keepAlpha, qint64& pixelBudget);
 
+// The picture a mask and an image blitted in turn stand for, when they are the
+// pair writers make for a see-through bitmap: the mask ORed on first (white
+// where the picture shows, black where it is clear, greys in between), then the
+// image ANDed, white wherever the mask is black. The result is premultiplied
+// ARGB32 with the mask as its alpha; null when the two are not such a pair.
+QImage MaskedImage(const QImage& mask, const QImage& image);
+
 }  // namespace tk::emf

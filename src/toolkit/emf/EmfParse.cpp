@@ -4,6 +4,15 @@
 // outside its record, a missing end-of-file record. Records we do not draw are
 // skipped, and so are records whose values cannot be drawn (a transform that is
 // not finite, a bitmap over budget).
+//
+// EMF+ records ride in comments. When a file has them and every one is a record
+// we draw or may pass over, they are drawn and the EMF records they stand in
+// for are dropped: those after the EMF+ header that no GetDC lets through
+// (from a GetDC up to the next EMF+ record, EMF records draw). Any other EMF+
+// record, or a damaged one, and the file is drawn from its EMF records alone,
+// which such files carry as a complete fallback. A damaged comment never
+// refuses the file.
+#include <QTransform>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -14,8 +23,31 @@
 namespace tk::emf {
 namespace {
 
-constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
+constexpr uint32_t kSignature = 0x464D4520;      // " EMF"
+constexpr uint32_t kPlusSignature = 0x2B464D45;  // "EMF+", first in a comment's data
 constexpr size_t kMinHeader = 88;
+
+enum : uint16_t {
+  kPlusHeader = 0x4001,
+  kPlusEof = 0x4002,
+  kPlusComment = 0x4003,
+  kPlusGetDc = 0x4004,
+  kPlusFillRects = 0x400A,
+  kPlusFillPolygon = 0x400C,
+  kPlusFillEllipse = 0x400E,
+  kPlusFirstHint = 0x401D,  // rendering origin, antialiasing, text hints, interpolation,
+  kPlusLastHint = 0x4022,   // pixel offset: nothing a picture's shapes depend on
+  kPlusCompositingQuality = 0x4024,
+  kPlusSetWorldTransform = 0x402A,
+  kPlusResetWorldTransform = 0x402B,
+  kPlusMultiplyWorldTransform = 0x402C,
+  kPlusTranslateWorldTransform = 0x402D,
+  kPlusScaleWorldTransform = 0x402E,
+  kPlusRotateWorldTransform = 0x402F,
+};
+// EMF+ record flags.
+constexpr uint16_t kPlusSolidColor = 0x8000, kPlusShortPoints = 0x4000,
+                   kPlusRelativePoints = 0x0800, kPlusAppend = 0x2000;
 
 enum class Verdict { kKeep, kSkip, kBad };
 
@@ -86,6 +118,144 @@ bool ReadXform(const Reader& r, size_t off, Record& rec, int at = 0) {
 
 void ReadInts(const Reader& r, size_t off, int n, Record& rec, int at = 0) {
   for (int k = 0; k < n; ++k) rec.i[at + k] = r.I32(off + 4 * k);
+}
+
+// ---- EMF+
+
+// What the EMF+ records of a file allow; see the top of this file.
+struct PlusState {
+  bool header = false;   // the EMF+ header came
+  bool playable = true;  // every EMF+ record so far is one we draw or pass over
+  bool emfDraws = true;  // EMF records draw here even when EMF+ is drawn
+};
+
+// Reads count EMF+ points (16-bit when small, floats otherwise) from off.
+bool ReadPlusPoints(const Reader& r, size_t off, uint64_t count, bool small, QPolygonF& out) {
+  if (small) return ReadPoints(r, off, count, true, out);
+  if (!r.Has(off, count * 8)) return false;
+  out.reserve(int(count));
+  for (uint64_t k = 0; k < count; ++k) {
+    const double x = r.F32(off + 8 * k), y = r.F32(off + 8 * k + 4);
+    if (!Finite(x) || !Finite(y)) return false;
+    out.append(QPointF(x, y));
+  }
+  return true;
+}
+
+// A fill in one solid colour given in the record (not a brush object).
+bool PlusFill(uint16_t flags, const Reader& d, Record& rec) {
+  if (!(flags & kPlusSolidColor) || (flags & kPlusRelativePoints) || !d.Has(0, 4)) return false;
+  rec.i[0] = d.I32(0);
+  return true;
+}
+
+bool PlusMatrix(uint16_t flags, const QTransform& m, Record& rec) {
+  const double v[6] = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+  for (int k = 0; k < 6; ++k) {
+    if (!Finite(v[k])) return false;
+    rec.f[k] = v[k];
+  }
+  rec.i[0] = (flags & kPlusAppend) ? 2 : 1;
+  return true;
+}
+
+// One EMF+ record's data: false when it is one we do not play.
+bool DecodePlus(uint16_t type, uint16_t flags, const Reader& d, std::vector<Record>& out) {
+  Record rec;
+  const bool small = flags & kPlusShortPoints;
+  auto f = [&](size_t at) { return double(d.F32(at)); };
+  switch (type) {
+    case kPlusHeader:
+    case kPlusEof:
+    case kPlusComment:
+    case kPlusGetDc:
+    case kPlusCompositingQuality: return true;
+    // Colour, count, points.
+    case kPlusFillPolygon: {
+      rec.type = kPlusFillPolygons;
+      if (!PlusFill(flags, d, rec) || !ReadPlusPoints(d, 8, d.U32(4), small, rec.points))
+        return false;
+      rec.counts.push_back(uint32_t(rec.points.size()));
+      break;
+    }
+    // Colour, count, boxes (x, y, width, height).
+    case kPlusFillRects: {
+      rec.type = kPlusFillPolygons;
+      QPolygonF corners;
+      if (!PlusFill(flags, d, rec) || !ReadPlusPoints(d, 8, uint64_t(d.U32(4)) * 2, small, corners))
+        return false;
+      for (int k = 0; k + 1 < corners.size(); k += 2) {
+        const QRectF box(corners[k], QSizeF(corners[k + 1].x(), corners[k + 1].y()));
+        rec.points << box.topLeft() << box.topRight() << box.bottomRight() << box.bottomLeft();
+        rec.counts.push_back(4);
+      }
+      break;
+    }
+    // Colour, box.
+    case kPlusFillEllipse: {
+      rec.type = kPlusFillEllipse;
+      QPolygonF box;
+      if (!PlusFill(flags, d, rec) || !ReadPlusPoints(d, 4, 2, small, box)) return false;
+      rec.f[0] = box[0].x(), rec.f[1] = box[0].y(), rec.f[2] = box[1].x(), rec.f[3] = box[1].y();
+      break;
+    }
+    case kPlusSetWorldTransform:
+    case kPlusMultiplyWorldTransform:
+      rec.type = kPlusTransform;
+      if (!d.Has(0, 24) ||
+          !PlusMatrix(flags, QTransform(f(0), f(4), f(8), f(12), f(16), f(20)), rec))
+        return false;
+      if (type == kPlusSetWorldTransform) rec.i[0] = 0;
+      break;
+    case kPlusResetWorldTransform:
+      rec.type = kPlusTransform;
+      PlusMatrix(0, QTransform(), rec);
+      rec.i[0] = 0;
+      break;
+    case kPlusTranslateWorldTransform:
+    case kPlusScaleWorldTransform:
+      rec.type = kPlusTransform;
+      if (!d.Has(0, 8)) return false;
+      if (!PlusMatrix(flags,
+                      type == kPlusScaleWorldTransform ? QTransform::fromScale(f(0), f(4))
+                                                       : QTransform::fromTranslate(f(0), f(4)),
+                      rec))
+        return false;
+      break;
+    case kPlusRotateWorldTransform:
+      rec.type = kPlusTransform;
+      if (!d.Has(0, 4) || !Finite(f(0)) || !PlusMatrix(flags, QTransform().rotate(f(0)), rec))
+        return false;
+      break;
+    default: return type >= kPlusFirstHint && type <= kPlusLastHint;
+  }
+  out.push_back(std::move(rec));
+  return true;
+}
+
+// A comment record: the EMF+ records it carries, if any.
+void ReadComment(const Reader& r, PlusState& st, std::vector<Record>& out) {
+  if (r.size() < 16 || r.U32(12) != kPlusSignature) return;
+  const uint32_t cb = r.U32(8);
+  if (cb < 4 || !r.Has(12, cb)) {
+    st.playable = false;
+    return;
+  }
+  const size_t end = 12 + size_t(cb);
+  for (size_t p = 16; p < end && st.playable;) {
+    const uint32_t size = r.U32(p + 4), dataSize = r.U32(p + 8);
+    if (p + 12 > end || size < 12 || size > end - p || dataSize > size - 12) {
+      st.playable = false;
+      return;
+    }
+    const uint16_t type = r.U16(p), flags = r.U16(p + 2);
+    if (!st.header && type != kPlusHeader) st.playable = false;
+    if (type == kPlusHeader) st.header = true;
+    const Span data = r.Sub(p + 12, dataSize);
+    if (!DecodePlus(type, flags, Reader(data.data, data.size), out)) st.playable = false;
+    st.emfDraws = type == kPlusGetDc;
+    p += size;
+  }
 }
 
 Verdict Decode(const Reader& r, Record& rec, qint64& budget) {
@@ -359,6 +529,16 @@ Verdict Decode(const Reader& r, Record& rec, qint64& budget) {
   }
 }
 
+// A mask ORed on and an image ANDed over the same box: one see-through bitmap.
+bool MaskPair(const Record& mask, const Record& image) {
+  if (mask.type != kStretchDiBits || image.type != kStretchDiBits ||
+      uint32_t(mask.i[4]) != kSrcPaint || uint32_t(image.i[4]) != kSrcAnd)
+    return false;
+  for (int k : {0, 1, 2, 3, 5, 6, 7, 8})
+    if (mask.i[k] != image.i[k]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const Document> ParseEmf(const QByteArray& bytes) {
@@ -386,6 +566,9 @@ std::shared_ptr<const Document> ParseEmf(const QByteArray& bytes) {
     return nullptr;
 
   qint64 budget = kMaxDecodedPixels;
+  PlusState plus;
+  std::vector<Record> records;
+  std::vector<bool> standIn;  // per record: an EMF record that EMF+ stands in for
   size_t off = headerSize;
   for (;;) {
     if (!file.Has(off, 8)) return nullptr;  // ran out before the end-of-file record
@@ -394,14 +577,38 @@ std::shared_ptr<const Document> ParseEmf(const QByteArray& bytes) {
     if (recSize < 8 || recSize % 4 || !file.Has(off, recSize)) return nullptr;
     if (type == kEof) break;
     if (type == kHeader) return nullptr;  // a second header
+    const Reader r(data + off, recSize);
+    off += recSize;
+    if (type == kGdiComment) {
+      ReadComment(r, plus, records);
+      standIn.resize(records.size(), false);
+      continue;
+    }
     Record rec;
     rec.type = type;
-    switch (Decode(Reader(data + off, recSize), rec, budget)) {
+    switch (Decode(r, rec, budget)) {
       case Verdict::kBad: return nullptr;
-      case Verdict::kKeep: doc->records.push_back(std::move(rec)); break;
+      case Verdict::kKeep:
+        records.push_back(std::move(rec));
+        standIn.push_back(!plus.emfDraws);
+        break;
       case Verdict::kSkip: break;
     }
-    off += recSize;
+  }
+
+  const bool drawPlus = plus.header && plus.playable;
+  for (size_t k = 0; k < records.size(); ++k) {
+    Record& rec = records[k];
+    if (drawPlus ? bool(standIn[k]) : rec.type >= kPlusFillPolygons) continue;
+    if (!doc->records.empty() && MaskPair(doc->records.back(), rec)) {
+      const QImage merged = MaskedImage(doc->records.back().image, rec.image);
+      if (!merged.isNull()) {
+        doc->records.back().image = merged;
+        doc->records.back().i[4] = int32_t(kSrcCopy);
+        continue;
+      }
+    }
+    doc->records.push_back(std::move(rec));
   }
   return doc;
 }

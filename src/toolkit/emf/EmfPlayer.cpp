@@ -541,29 +541,44 @@ class Player {
       const double cell = fm.ascent() + fm.descent();
       if (cell > 0) font = MakeFont(pixels * pixels / cell);
     }
+    // The glyphs scale with the picture across and down, as every other shape
+    // does; a font width asks for that average character width (logical) in
+    // place of the face's own.
+    double across = 1;
     if (f.width > 0) {
-      const double want = f.width * sx, avg = QFontMetricsF(font).averageCharWidth();
-      if (avg > 0) font.setStretch(int(std::clamp(100 * want / avg, 1.0, 4000.0)));
+      const double avg = QFontMetricsF(font).averageCharWidth();
+      if (avg > 0) across = std::clamp(f.width * sy / avg, 0.01, 100.0);
     }
-    const QFontMetricsF fm(font);
-
-    // Advances along the baseline, pixels.
-    std::vector<double> adv;
-    double width = 0;
-    for (int k = 0; k < r.text.size(); ++k) {
-      const double a = k < int(r.dx.size()) ? r.dx[k] * sx : fm.horizontalAdvance(r.text[k]);
-      adv.push_back(a);
-      width += a;
-    }
-    if (r.dx.empty()) width = fm.horizontalAdvance(r.text);
-
     const bool updateCp = dc_.textAlign & kTaUpdateCp;
     const QPointF ref = updateCp ? dc_.pos : QPointF(r.i[1], r.i[2]);
     double angle = -f.escapement / 10.0;
     if (r.i[0] == kGmAdvanced) angle += qRadiansToDegrees(std::atan2(t.m12(), t.m11()));
+    // Level text takes the stretch in the font, which keeps its hinting;
+    // turned text goes through the whole mapping, font units to logical and
+    // on to the image. perLogical: font units per logical unit along the baseline.
     QTransform local;
-    local.rotate(angle);
+    double perLogical = sx;
+    if (std::fmod(angle, 360.0) == 0) {
+      font.setStretch(int(std::clamp(std::round(100 * across * sx / sy), 1.0, 4000.0)));
+    } else {
+      local = QTransform::fromScale(across / sy, 1 / sy);
+      local.rotate(angle);
+      local *= QTransform::fromScale(sx, sy);
+      perLogical = sy / across;
+    }
     local *= QTransform::fromTranslate(t.map(ref).x(), t.map(ref).y());
+    const QFontMetricsF fm(font);
+
+    // Advances along the baseline, font units.
+    std::vector<double> adv;
+    double width = 0;
+    for (int k = 0; k < r.text.size(); ++k) {
+      const double a =
+          k < int(r.dx.size()) ? r.dx[k] * perLogical : fm.horizontalAdvance(r.text[k]);
+      adv.push_back(a);
+      width += a;
+    }
+    if (r.dx.empty()) width = fm.horizontalAdvance(r.text);
 
     double x = 0, y = 0;
     const uint32_t h = dc_.textAlign & kTaCenter;
@@ -578,8 +593,8 @@ class Player {
       y = -fm.descent();
     else
       y = fm.ascent();
-    if (updateCp && sx > 0) {
-      const double move = (h == kTaCenter ? 0 : (h == kTaRight ? -width : width)) / sx;
+    if (updateCp && perLogical > 0) {
+      const double move = (h == kTaCenter ? 0 : (h == kTaRight ? -width : width)) / perLogical;
       dc_.pos += QPointF(move, 0);
     }
 
@@ -747,6 +762,17 @@ class Player {
       return;
     }
     Blit(image, src, m, rop);
+  }
+
+  // An EMF+ fill: its own coordinates and colour with alpha, outside the EMF
+  // clip and state.
+  void FillPlus(const QPainterPath& path, int32_t argb) {
+    const QRgb c = QRgb(uint32_t(argb));
+    p_.save();
+    p_.setClipping(false);
+    p_.setTransform(plusWorld_ * toImage_);
+    p_.fillPath(path, QColor(qRed(c), qGreen(c), qBlue(c), qAlpha(c)));
+    p_.restore();
   }
 
   // ---- objects
@@ -1127,6 +1153,34 @@ class Player {
 
       case kExtTextOutA:
       case kExtTextOutW: DoText(r); break;
+
+      case kPlusTransform: {
+        const QTransform m(r.f[0], r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]);
+        const QTransform next = r.i[0] == 0 ? m : r.i[0] == 1 ? m * plusWorld_ : plusWorld_ * m;
+        // Products that run away (a hostile chain of scales) leave it as it was.
+        bool sane = true;
+        for (double v : {next.m11(), next.m12(), next.m21(), next.m22(), next.dx(), next.dy()})
+          sane = sane && std::fabs(v) < 1e9;  // false for NaN too
+        if (sane) plusWorld_ = next;
+        break;
+      }
+      case kPlusFillPolygons: {
+        int at = 0;
+        for (uint32_t n : r.counts) {
+          QPainterPath p;
+          p.addPolygon(r.points.mid(at, int(n)));
+          p.closeSubpath();
+          FillPlus(p, r.i[0]);
+          at += int(n);
+        }
+        break;
+      }
+      case kPlusFillEllipse: {
+        QPainterPath p;
+        p.addEllipse(QRectF(r.f[0], r.f[1], r.f[2], r.f[3]));
+        FillPlus(p, r.i[0]);
+        break;
+      }
       default: break;
     }
   }
@@ -1134,7 +1188,8 @@ class Player {
   const Document& doc_;
   QImage& img_;
   QPainter p_;
-  QTransform toImage_;  // reference device to image pixels
+  QTransform toImage_;    // reference device to image pixels
+  QTransform plusWorld_;  // EMF+ world transform, to reference device pixels
   Dc dc_;
   std::vector<Dc> saved_;
   size_t overflow_ = 0;  // SAVEDC calls beyond the cap, each undone by one restore

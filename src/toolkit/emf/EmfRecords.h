@@ -97,6 +97,15 @@ enum : uint32_t {
   kCreateColorSpaceW = 122,
 };
 
+// EMF+ records carried in comments, decoded into the same list under these
+// types of our own (beyond every EMF type). Coordinates are the reference
+// device's pixels before the EMF+ world transform.
+enum : uint32_t {
+  kPlusFillPolygons = 0x10001,  // colour i[0] (ARGB); each polygon of counts filled alone
+  kPlusFillEllipse = 0x10002,   // colour i[0] (ARGB); the box in f[0..3] (x, y, w, h)
+  kPlusTransform = 0x10003,     // matrix f[0..5]; i[0]: 0 sets it, 1 applies it first, 2 last
+};
+
 // Raster operations the bitmap records name most often.
 enum : uint32_t {
   kSrcCopy = 0x00CC0020,
