@@ -483,6 +483,7 @@ TEST(MediaChecker, SaysWhatTheProgramWillDo) {
     if (c.program) c.program();
     lib.Restore();
   }
+}
 
 // Metafiles are judged by the player: a LibreOffice file, whose header counts one
 // record fewer than it holds, is drawn and so passes; a broken chain does not.
