@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alpha/BoardStyle.h"
 #include "sections/numbers/modLib.h"
 #include "shell/Media.h"
 #include "shell/modStd.h"
@@ -112,15 +113,10 @@ void frmNum::Form_Resize() {
   }
   LayoutFrame();
   if (Writer) {
-    Writer->SetAHeight(840);
-    Writer->SetATop(static_cast<float>(sh - 840 - 120));
-    Writer->SetAXMargin(Writer->AHeight() * 0.05f);
+    const float h = kCountingLine.height;
+    ApplyBoardStyle(*Writer, kCountingLine, h, sh - h - 120);
     Writer->SetLeft(1440);
-    Writer->SetWidth(static_cast<float>(sw - 2 * Writer->Left()));
-    Writer->SetAYMargin(Writer->ATop());
-    Writer->SetProportion(2 / 5.5f);
-    Writer->SetSpeed(0);
-    Writer->SetDrawWidth(2);
+    Writer->SetWidth(sw - 2 * Writer->Left());
   }
   DrawCounting();
 }
