@@ -144,7 +144,8 @@ TEST_F(AbcTest, ClickingABoardBeforeAnyLetterWritesTheStartingZ) {
 TEST_F(AbcTest, CaseSwitchesShowAndWriteOrHideTheirBoards) {
   frmAbc& f = Open();
   KeyUp(f, Qt::Key_D);
-  EXPECT_TRUE(YellowDots(f.Picture2.Image()).empty());  // hidden boards are not written
+  EXPECT_TRUE(
+      InkDots(f.Picture2.Image(), *f.SmallWriter).empty());  // hidden boards are not written
   Click(*f.chkCase[1]);
   EXPECT_TRUE(f.Picture2.Visible());
   EXPECT_EQ(f.chkCase[1]->Caption(), "Hide small");
