@@ -21,7 +21,8 @@ void WindowTest::SetUp() {
   tk::SetOnAllUnloaded([] {});
   root_ = media.path().toStdString();
   SetMediaPaths(root_);
-  for (const std::string* p : {&DataPath, &WordPath, &NumberPath, &SoundPath, &CommentPath, &WavesPath})
+  for (const std::string* p :
+       {&DataPath, &WordPath, &NumberPath, &SoundPath, &CommentPath, &WavesPath})
     QDir().mkpath(QString::fromStdString(*p));
 }
 
