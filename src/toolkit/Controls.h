@@ -53,7 +53,6 @@ class Control {
   void SetLeft(double v);
   void SetTop(double v);
   void SetWidth(double v);
-  void SetHeight(double v);
   void Move(double left, double top);
   void Move(double left, double top, double width, double height);
   bool Visible() const { return visible_; }
@@ -204,9 +203,7 @@ class TextBox : public Control {
   void SetText(const std::string& latin1);
   std::string Text() const;
   void SetFont(const std::string& name, double points, bool bold);
-  void SetColors(Color fore, Color back);
   void SetReadOnly(bool r);
-  QPlainTextEdit* Edit() const { return edit_; }
 
  private:
   QPlainTextEdit* edit_;
@@ -217,7 +214,6 @@ class CommandButton : public Control {
  public:
   explicit CommandButton(Container& c);
   void SetCaption(const std::string& s);
-  void SetFont(const std::string& name, double points, bool bold);
   void SetEnabled(bool e);
 
  private:
