@@ -305,7 +305,7 @@ PictureBox::PictureBox(Container& c) : Control(c), Canvas(1, 1) {
   Attach(new PictureBoxWidget(c.ContainerWidget(), *this));
 }
 
-float PictureBox::ScaleWidth() const {
+double PictureBox::ScaleWidth() const {
   return Canvas::ScaleWidth();
 }
 

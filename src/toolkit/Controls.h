@@ -139,7 +139,7 @@ class Image : public Control {
 class PictureBox : public Control, public Canvas {
  public:
   explicit PictureBox(Container& c);
-  float ScaleWidth() const override;
+  double ScaleWidth() const override;
   void SetBackColor(Color c);
   Color BackColor() const { return back_; }
   void SetPicture(const tk::Picture& p);

@@ -98,7 +98,7 @@ void Settle(int passes) {
 
 namespace {
 
-QPoint CentreOf(const frmStart::Rect& r) {
+QPoint CentreOf(const tk::Rect& r) {
   return QPoint(static_cast<int>((r.Left + r.Width / 2) / 15),
                 static_cast<int>((r.Top + r.Height / 2) / 15));
 }

@@ -278,7 +278,7 @@ void frmAbc::DrawAlphabetTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Alphabet")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Alphabet")) / 2);
   SetCurrentY(0);
   Print("Alphabet");
   if (WordWriter) WordWriter->PrintAlpha(WordOf(picMain.Tag));

@@ -101,7 +101,7 @@ void frmNum::Form_Resize() {
   first.Move(sw - (first.Width() + kTileGap) * 10 - 480,
              (sh - (first.Height() + kTileGap) * 10 - 720) / 2);
   first.SetForeColor(tk::kYellow);
-  circleStep_ = static_cast<float>((first.Left() - 480) / 10);
+  circleStep_ = (first.Left() - 480) / 10;
   for (int k = 1; k < kTiles; ++k) {
     tk::Label& tile = *Label1[k];
     const tk::Label& before = *Label1[k - 1];
@@ -210,7 +210,7 @@ void frmNum::DrawCounting() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Counting")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Counting")) / 2);
   SetCurrentY(0);
   Print("Counting");
   if (curNum_ == 0) return;

@@ -190,7 +190,7 @@ void frm123::DrawNumbersTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Numbers")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Numbers")) / 2);
   SetCurrentY(0);
   Print("Numbers");
   if (curNum_ != 0 && wordWriter_) wordWriter_->PrintAlpha(Trim(WholeNumberToWords(curNum_)));

@@ -192,7 +192,7 @@ void frmFtV::DrawCategoryTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kCyan);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth(categoryTitle_)) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth(categoryTitle_)) / 2);
   SetCurrentY(60);
   Print(categoryTitle_);
 }

@@ -5,15 +5,13 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
+#include "toolkit/Rect.h"
 
 // The main menu: a scene with twelve picture options, the product and maker
 // names, hover help with spoken introductions, and the dispatch to the sections.
 class frmStart : public tk::Form {
  public:
   static constexpr int kOptions = 12;
-  struct Rect {
-    float Left = 0, Top = 0, Width = 0, Height = 0;
-  };
 
   frmStart();
 
@@ -29,7 +27,7 @@ class frmStart : public tk::Form {
 
   void DrawTitles();
   void DrawOptions(int pressed);
-  int HitTest(float x, float y) const;
+  int HitTest(double x, double y) const;
   void GrowOption(int k, float stepDelay);
 
   // Window state, open to tests.
@@ -38,7 +36,7 @@ class frmStart : public tk::Form {
   bool ActivatedOnce = false;
   std::array<std::string, kOptions> OptionCode;
   std::array<std::string, kOptions> IntroSound;
-  std::array<Rect, kOptions> OptionRect;
+  std::array<tk::Rect, kOptions> OptionRect;
   // Index k normal, k + 12 over, k + 24 down.
   std::array<tk::Picture, 3 * kOptions> Pictures;
   tk::Timer TmrHelp;

@@ -18,7 +18,7 @@ class ColoursTest : public WindowTest {
   }
   // A point well inside swatch k, in Pic's twips.
   static std::pair<double, double> Inside(const frmClr& f, int k) {
-    const frmClr::Rect& r = f.SwatchRect[k];
+    const tk::Rect& r = f.SwatchRect[k];
     return {r.Left + r.Width / 3, r.Top + r.Height / 3};
   }
   static void Hover(frmClr& f, int k) {
@@ -50,7 +50,7 @@ TEST_F(ColoursTest, SwatchesFillAFourByFourGridWithTheirNamesInTheInverseColour)
     float left, top;
   } cases[] = {{0, "White", 60, 60}, {5, "Green", 2340, 1770}, {15, "Khaki", 6900, 5190}};
   for (const Case& c : cases) {
-    const frmClr::Rect& r = f.SwatchRect[c.k];
+    const tk::Rect& r = f.SwatchRect[c.k];
     EXPECT_EQ(f.ColourName[c.k], c.name);
     EXPECT_FLOAT_EQ(r.Left, c.left) << c.name;
     EXPECT_FLOAT_EQ(r.Top, c.top) << c.name;
@@ -90,7 +90,7 @@ TEST_F(ColoursTest, HoverRaisesOneSwatchAtATimeAndNamesIt) {
 
   Hover(f, 4);
   EXPECT_EQ(f.HoverSwatch, 4);
-  const frmClr::Rect& red = f.SwatchRect[4];
+  const tk::Rect& red = f.SwatchRect[4];
   EXPECT_EQ(PicPixel(f, red.Left, red.Top + 300), QColor(255, 255, 255));            // lit left
   EXPECT_EQ(PicPixel(f, red.Left + red.Width - 3, red.Top + 300), QColor(0, 0, 0));  // dark right
   const QImage redName = NameBand(f);
@@ -120,7 +120,7 @@ TEST_F(ColoursTest, HoverRaisesOneSwatchAtATimeAndNamesIt) {
 TEST_F(ColoursTest, PressSaysTheNameAndSinksTheSwatchReleaseRaisesIt) {
   frmClr& f = Open();
   Hover(f, 13);
-  const frmClr::Rect& r = f.SwatchRect[13];
+  const tk::Rect& r = f.SwatchRect[13];
   const QPoint at(int(Inside(f, 13).first / 15), int(Inside(f, 13).second / 15));
   QTest::mousePress(f.Pic.Widget(), Qt::LeftButton, {}, at);
   EXPECT_EQ(TakePlayed(), std::vector<std::string>{"Waves/Purple.wav"});
