@@ -93,16 +93,20 @@ std::vector<QPoint> InkDots(const QImage& layer, const clsAlpha& writer) {
   return out;
 }
 
-void ExpectWritten(const tk::PictureBox& board, const clsAlpha& writer, const std::string& text) {
+void ExpectWritten(const tk::PictureBox& board, const clsAlpha& writer, tk::Color guides,
+                   const std::string& text) {
   tk::Canvas canvas(board.Image().width(), board.Image().height());
   clsAlpha like;
   like.SetPictBox(&canvas);
+  like.SetLeft(writer.Left());
+  like.SetWidth(writer.Width());
   like.SetAHeight(writer.AHeight());
   like.SetATop(writer.ATop());
   like.SetAWidth(writer.AWidth());
   like.SetAXMargin(writer.AXMargin());
   like.SetDrawWidth(writer.DrawWidth());
   like.SetDrawColor(writer.DrawColor());
+  like.DrawBaseLines(guides);
   like.PrintAlpha(text);
   const std::vector<QPoint> expected = InkDots(canvas.Image(), like);
   EXPECT_GT(expected.size(), 50u);

@@ -72,8 +72,10 @@ void KeyUp(tk::Form& f, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier
 // The pixels of a layer in the writer's pen colour.
 std::vector<QPoint> InkDots(const QImage& layer, const clsAlpha& writer);
 // The board shows exactly the dots that a writer like this one leaves when it
-// writes text at once, and text has dots.
-void ExpectWritten(const tk::PictureBox& board, const clsAlpha& writer, const std::string& text);
+// writes text at once over the same guides (a dot's edge blends with what lies
+// under it), and text has dots.
+void ExpectWritten(const tk::PictureBox& board, const clsAlpha& writer, tk::Color guides,
+                   const std::string& text);
 // How many pixels of a layer inside a rectangle in twips have colour c.
 int CountColour(const QImage& layer, tk::Color c, double x1 = 0, double y1 = 0, double x2 = 1e9,
                 double y2 = 1e9);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "alpha/BoardStyle.h"
 #include "alpha/clsAlpha.h"
 #include "sections/abc/frmAbc.h"
 #include "shell/Media.h"

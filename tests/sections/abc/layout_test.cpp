@@ -1,5 +1,4 @@
 #include "AbcFixture.h"
-#include "alpha/BoardStyle.h"
 
 namespace {
 

@@ -63,7 +63,7 @@ TEST_F(PresentTest, ALetterShowsUpToFiveOfItsWordsInFileOrder) {
     else
       EXPECT_GT(WordInk(f), 0);
     // The letter is written whatever its words.
-    ExpectWritten(f.Picture1, *f.CapWriter, std::string(1, c.letter));
+    ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, std::string(1, c.letter));
     EXPECT_FALSE(f.Busy());
   }
   EXPECT_EQ(f.LetterWords().size(), 0u);
@@ -102,7 +102,7 @@ TEST_F(PresentTest, TheShownLetterAgainIsRewrittenWithoutTheChangeSoundOrARead) 
   EXPECT_EQ(Tags(f), (std::vector<std::string>{"B Ball.png", "B Bus.png", "B Bell.png", "", ""}));
   EXPECT_EQ(f.picMain.Tag, "B Ball.png");
   EXPECT_TRUE(f.Label1[1]->Opaque());
-  ExpectWritten(f.Picture1, *f.CapWriter, "B");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "B");
 }
 
 TEST_F(PresentTest, WithAutoPlayOnALetterChangeMakesNoChangeSound) {
