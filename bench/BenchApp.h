@@ -97,7 +97,7 @@ class TimingPump : public tk::Pump {
 class TimedSurface : public tk::Surface {
  public:
   TimedSurface(tk::Surface& real, TimingPump& pump) : real_(real), pump_(pump) {}
-  float ScaleWidth() const override { return real_.ScaleWidth(); }
+  double ScaleWidth() const override { return real_.ScaleWidth(); }
   void Cls() override { real_.Cls(); }
   void SetForeColor(tk::Color c) override { real_.SetForeColor(c); }
   int DrawWidth() const override { return real_.DrawWidth(); }
@@ -111,11 +111,11 @@ class TimedSurface : public tk::Surface {
     lastDot_ = -1;
     real_.SetDrawWidth(pixels);
   }
-  float CurrentX() const override { return real_.CurrentX(); }
-  float CurrentY() const override { return real_.CurrentY(); }
-  void SetCurrentX(float x) override { real_.SetCurrentX(x); }
-  void SetCurrentY(float y) override { real_.SetCurrentY(y); }
-  void PSet(float x, float y) override {
+  double CurrentX() const override { return real_.CurrentX(); }
+  double CurrentY() const override { return real_.CurrentY(); }
+  void SetCurrentX(double x) override { real_.SetCurrentX(x); }
+  void SetCurrentY(double y) override { real_.SetCurrentY(y); }
+  void PSet(double x, double y) override {
     real_.PSet(x, y);
     const double t = pump_.Now(), asked = pump_.Asked();
     const double cpu = CpuSeconds();
@@ -130,7 +130,7 @@ class TimedSurface : public tk::Surface {
     askedAtDot_ = asked;
     ++dots_;
   }
-  void Line(float x1, float y1, float x2, float y2, tk::Color c) override {
+  void Line(double x1, double y1, double x2, double y2, tk::Color c) override {
     real_.Line(x1, y1, x2, y2, c);
   }
   double MaxExcess() const { return maxExcess_; }

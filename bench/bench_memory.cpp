@@ -20,7 +20,7 @@ constexpr double kSettle = 0.4;
 
 // Chooses option k as the mouse does: a move onto it, then the release.
 void Choose(frmStart& menu, int k) {
-  const frmStart::Rect& r = menu.OptionRect[k];
+  const tk::Rect& r = menu.OptionRect[k];
   const double x = r.Left + r.Width / 2, y = r.Top + r.Height / 2;
   menu.Form_MouseMove(0, 0, x, y);
   menu.Form_MouseDown(tk::kLeftButton, 0, x, y);

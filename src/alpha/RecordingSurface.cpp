@@ -13,14 +13,17 @@ void RecordingSurface::Cls() {
   curX_ = curY_ = 0;
 }
 
-void RecordingSurface::PSet(float x, float y) {
-  dots.push_back({x, y, fore_, drawWidth_, tk::CurrentPump().Now()});
+// The engine draws in single precision: its dots are kept as it placed them.
+void RecordingSurface::PSet(double x, double y) {
+  dots.push_back(
+      {static_cast<float>(x), static_cast<float>(y), fore_, drawWidth_, tk::CurrentPump().Now()});
   curX_ = x;
   curY_ = y;
 }
 
-void RecordingSurface::Line(float x1, float y1, float x2, float y2, tk::Color c) {
-  lines.push_back({x1, y1, x2, y2, c, drawWidth_});
+void RecordingSurface::Line(double x1, double y1, double x2, double y2, tk::Color c) {
+  lines.push_back({static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                   static_cast<float>(y2), c, drawWidth_});
 }
 
 std::vector<TracedStroke> SplitStrokes(const std::vector<RecordedDot>& dots, double stepDelay) {

@@ -22,18 +22,18 @@ struct RecordedLine {
 // developer tool that lists a writer's dots.
 class RecordingSurface : public tk::Surface {
  public:
-  explicit RecordingSurface(float scaleWidth = 12000) : scaleWidth_(scaleWidth) {}
-  float ScaleWidth() const override { return scaleWidth_; }
+  explicit RecordingSurface(double scaleWidth = 12000) : scaleWidth_(scaleWidth) {}
+  double ScaleWidth() const override { return scaleWidth_; }
   void Cls() override;
   void SetForeColor(tk::Color c) override { fore_ = c; }
   int DrawWidth() const override { return drawWidth_; }
   void SetDrawWidth(int pixels) override { drawWidth_ = pixels; }
-  float CurrentX() const override { return curX_; }
-  float CurrentY() const override { return curY_; }
-  void SetCurrentX(float x) override { curX_ = x; }
-  void SetCurrentY(float y) override { curY_ = y; }
-  void PSet(float x, float y) override;
-  void Line(float x1, float y1, float x2, float y2, tk::Color c) override;
+  double CurrentX() const override { return curX_; }
+  double CurrentY() const override { return curY_; }
+  void SetCurrentX(double x) override { curX_ = x; }
+  void SetCurrentY(double y) override { curY_ = y; }
+  void PSet(double x, double y) override;
+  void Line(double x1, double y1, double x2, double y2, tk::Color c) override;
 
   tk::Color ForeColor() const { return fore_; }
   int clears = 0;
@@ -41,10 +41,10 @@ class RecordingSurface : public tk::Surface {
   std::vector<RecordedLine> lines;
 
  private:
-  float scaleWidth_;
+  double scaleWidth_;
   tk::Color fore_;
   int drawWidth_ = 1;
-  float curX_ = 0, curY_ = 0;
+  double curX_ = 0, curY_ = 0;
 };
 
 // One stroke of a print, or a single dot.

@@ -97,8 +97,8 @@ void frmOz::Form_Paint() {
   for (size_t i = 0; i < lines.size(); ++i) {
     UseLineFont(lines[i]);
     SetForeColor(lines[i].colour);
-    SetCurrentX(static_cast<float>(places[i].x));
-    SetCurrentY(static_cast<float>(places[i].y));
+    SetCurrentX(places[i].x);
+    SetCurrentY(places[i].y);
     Print(lines[i].text, false);
   }
 }

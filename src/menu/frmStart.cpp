@@ -113,7 +113,7 @@ void frmStart::Form_Resize() {
   for (int i = 0; i < kOptions; ++i) {
     const Option& row = kOptionTable[i];
     const float left = row.left == kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
-    OptionRect[i] = Rect{left, row.top, row.size, row.size};
+    OptionRect[i] = tk::Rect{left, row.top, row.size, row.size};
   }
   DrawTitles();
   DrawOptions(-1);
@@ -125,29 +125,27 @@ void frmStart::DrawTitles() {
   SetFont("Verdana", 16, false);
   SetForeColor(tk::kCyan);
   SetCurrentX(60);
-  SetCurrentY(static_cast<float>(ScaleHeight() - TextHeight("Trevalyx") - 60));
+  SetCurrentY(ScaleHeight() - TextHeight("Trevalyx") - 60);
   Print("Trevalyx", false);
   SetFontSize(36);
   SetFontBold(true);
   SetForeColor(tk::kWhite);
   SetCurrentX(60);
-  SetCurrentY(static_cast<float>(CurrentY() - TextHeight("Zorvik")));
+  SetCurrentY(CurrentY() - TextHeight("Zorvik"));
   Print("Zorvik");
 }
 
 void frmStart::DrawOptions(int pressed) {
   for (int i = 0; i < kOptions; ++i) {
     const int look = i == pressed ? 2 : i == HoverIndex ? 1 : 0;
-    const Rect& r = OptionRect[i];
+    const tk::Rect& r = OptionRect[i];
     PaintPicture(Pictures[look * kOptions + i], r.Left, r.Top, r.Width, r.Height);
   }
 }
 
-int frmStart::HitTest(float x, float y) const {
-  for (int i = 0; i < kOptions; ++i) {
-    const Rect& r = OptionRect[i];
-    if (r.Left < x && x < r.Left + r.Width && r.Top < y && y < r.Top + r.Height) return i;
-  }
+int frmStart::HitTest(double x, double y) const {
+  for (int i = 0; i < kOptions; ++i)
+    if (OptionRect[i].Contains(x, y)) return i;
   return -1;
 }
 
@@ -160,7 +158,7 @@ void frmStart::Form_Activate() {
   for (int i = 1; i <= passes; ++i) {
     DrawTitles();
     for (int j = 0; j < kOptions; ++j) {
-      const Rect& r = OptionRect[j];
+      const tk::Rect& r = OptionRect[j];
       PaintPicture(Pictures[(i % 3) * kOptions + j], r.Left, r.Top, r.Width, r.Height);
     }
     Delay(i * 0.01f);
@@ -181,7 +179,7 @@ void frmStart::Form_Unload(bool&) {
 
 void frmStart::Form_MouseMove(int, int, double x, double y) {
   if (Growing) return;
-  const int k = HitTest(static_cast<float>(x), static_cast<float>(y));
+  const int k = HitTest(x, y);
   if (k != HoverIndex) {
     HoverIndex = k;
     DrawTitles();
@@ -234,7 +232,7 @@ void frmStart::OpenOption(int k) {
 
 void frmStart::GrowOption(int k, float stepDelay) {
   Growing = true;
-  const Rect r = OptionRect[k];
+  const tk::Rect r = OptionRect[k];
   const float sw = ScaleWidth(), sh = ScaleHeight();
   for (int i = 2; i <= 22; ++i) {
     DrawTitles();

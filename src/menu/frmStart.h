@@ -6,6 +6,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
+#include "toolkit/Rect.h"
 
 // The main menu: a scene with twelve picture options, the product and maker
 // names, hover help with spoken introductions, and the dispatch to the sections.
@@ -17,7 +18,7 @@ class frmStart : public tk::Form {
   struct Option {
     enum class Opens { Slide, Show, EndsRun };
     const char* code;
-    float left, top, size;
+    double left, top, size;
     bool grows;  // the press first grows its picture to the whole window
     Opens opens;
     // The window it opens, given the category; nullptr when it ends the run.
@@ -25,9 +26,6 @@ class frmStart : public tk::Form {
     int category;  // the word category it opens, or -1
   };
   static const Option& Options(int k);
-  struct Rect {
-    float Left = 0, Top = 0, Width = 0, Height = 0;
-  };
 
   frmStart();
 
@@ -43,7 +41,7 @@ class frmStart : public tk::Form {
 
   void DrawTitles();
   void DrawOptions(int pressed);
-  int HitTest(float x, float y) const;
+  int HitTest(double x, double y) const;
   void GrowOption(int k, float stepDelay);
 
   // Window state, open to tests.
@@ -52,7 +50,7 @@ class frmStart : public tk::Form {
   bool ActivatedOnce = false;
   std::array<std::string, kOptions> OptionCode;
   std::array<std::string, kOptions> IntroSound;
-  std::array<Rect, kOptions> OptionRect;
+  std::array<tk::Rect, kOptions> OptionRect;
   // Index k normal, k + kOptions over, k + 2 * kOptions down.
   std::array<tk::Picture, 3 * kOptions> Pictures;
   tk::Timer TmrHelp;

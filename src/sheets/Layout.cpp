@@ -6,10 +6,20 @@
 
 namespace sheets {
 
-const RowKind kCapitals{"capitals", 2655 - 480, tk::RGB(255, 180, 225), 8};
-const RowKind kSmall{"small letters", 2895 - 480, tk::RGB(180, 150, 255), 8};
-const RowKind kDigits{"digits", 2895 - 480, tk::RGB(255, 180, 225), 8};
-const RowKind kWords{"words", 1290, tk::RGB(120, 120, 255), 4};
+namespace {
+
+constexpr RowKind OnBoard(const char* name, const BoardStyle& board) {
+  return {name, &board, BoardLetterHeight(board, board.height), board.guides, board.pen};
+}
+
+}  // namespace
+
+const RowKind kCapitals = OnBoard("capitals", kCapitalBoard);
+const RowKind kSmall = OnBoard("small letters", kSmallBoard);
+const RowKind kDigits = OnBoard("digits", kDigitBoard);
+// On paper the words have a heavier pen than on the window.
+const RowKind kWords{"words", &kAlphabetWordLine, kAlphabetWordLine.height,
+                     kAlphabetWordLine.guides, 4};
 
 const Paper kA4{"A4", 210 / 25.4f * 1440, 297 / 25.4f * 1440};
 const Paper kLetter{"Letter", 8.5f * 1440, 11 * 1440};

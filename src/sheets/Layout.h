@@ -2,16 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "alpha/BoardStyle.h"
 #include "toolkit/Color.h"
 
 // Page geometry of the practice sheets, in twips (1440 to the inch) like the
 // windows, so a glyph box on paper is exactly the size of its board on screen.
 namespace sheets {
 
-// Where a kind of row comes from on screen: the glyph box height and guide
-// colour of its board, and the board's pen.
+// Where a kind of row comes from on screen: its board, and that board's glyph
+// box height, guide colour and pen.
 struct RowKind {
   const char* name;
+  const BoardStyle* board;
   float aHeight;
   tk::Color guides;
   int pen;  // pixels
@@ -33,13 +35,12 @@ constexpr float kMargin = 720;
 constexpr float kHeader = 600;  // name and date line
 constexpr float kFooter = 300;  // page number
 
-// Glyph box shape of every board: 2 wide to 5.5 high.
 inline float BoxWidth(const RowKind& k) {
-  return k.aHeight * 2 / 5.5f;
+  return ::BoxWidth(*k.board, k.aHeight);
 }
-// Half the gap between glyphs, as where a board writes more than one glyph.
+// Half the gap between glyphs, as where a writer writes more than one glyph.
 inline float BoxMargin(const RowKind& k) {
-  return k.aHeight * 0.05f;
+  return k.aHeight * kGlyphGap;
 }
 inline float CellWidth(const RowKind& k) {
   return BoxWidth(k) + 2 * BoxMargin(k);

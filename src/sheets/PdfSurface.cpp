@@ -40,7 +40,7 @@ PdfSurface::~PdfSurface() {
   if (painter_.isActive()) painter_.end();
 }
 
-void PdfSurface::PSet(float x, float y) {
+void PdfSurface::PSet(double x, double y) {
   RecordingSurface::PSet(x, y);
   const double r = DrawWidth() * kTwipsPerPixel / 2.0;
   painter_.setPen(Qt::NoPen);
@@ -48,7 +48,7 @@ void PdfSurface::PSet(float x, float y) {
   painter_.drawEllipse(QPointF(x, y), r, r);
 }
 
-void PdfSurface::Line(float x1, float y1, float x2, float y2, tk::Color c) {
+void PdfSurface::Line(double x1, double y1, double x2, double y2, tk::Color c) {
   RecordingSurface::Line(x1, y1, x2, y2, c);
   QPen pen(Q(c), DrawWidth() * kTwipsPerPixel);
   pen.setCapStyle(Qt::FlatCap);

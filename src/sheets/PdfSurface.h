@@ -45,8 +45,8 @@ class PdfSurface : public alpha::RecordingSurface {
   bool Ok() const { return painter_.isActive(); }
 
   void Cls() override {}
-  void PSet(float x, float y) override;
-  void Line(float x1, float y1, float x2, float y2, tk::Color c) override;
+  void PSet(double x, double y) override;
+  void Line(double x1, double y1, double x2, double y2, tk::Color c) override;
 
   // Text centred on (x, y), height in twips.
   void Text(float x, float y, const std::string& text, tk::Color c, float height, bool bold);

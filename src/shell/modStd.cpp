@@ -93,7 +93,7 @@ void DrawHoverBorder(tk::PictureBox& box) {
 
 void PrintCorner(tk::PictureBox& box, const std::string& caption) {
   box.Cls();
-  box.SetCurrentX(static_cast<float>(box.Width() - box.TextWidth(caption) - 60));
-  box.SetCurrentY(static_cast<float>(box.Height() - box.TextHeight(caption) - 60));
+  box.SetCurrentX(box.Width() - box.TextWidth(caption) - 60);
+  box.SetCurrentY(box.Height() - box.TextHeight(caption) - 60);
   box.Print(caption);
 }

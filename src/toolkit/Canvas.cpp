@@ -117,11 +117,11 @@ Canvas::Canvas(int widthPx, int heightPx)
   layer_.fill(Qt::transparent);
 }
 
-float Canvas::ScaleWidth() const {
-  return static_cast<float>(ToTwips(layer_.width()));
+double Canvas::ScaleWidth() const {
+  return ToTwips(layer_.width());
 }
-float Canvas::ScaleHeight() const {
-  return static_cast<float>(ToTwips(layer_.height()));
+double Canvas::ScaleHeight() const {
+  return ToTwips(layer_.height());
 }
 
 void Canvas::ResizeLayer(int widthPx, int heightPx) {
@@ -148,7 +148,7 @@ void Canvas::Cls() {
   LayerChanged(layer_.rect());
 }
 
-void Canvas::PSet(float x, float y) {
+void Canvas::PSet(double x, double y) {
   curX_ = x;
   curY_ = y;
   const double px = ToPixels(x), py = ToPixels(y);
@@ -181,7 +181,7 @@ void Canvas::PSet(float x, float y) {
                      drawWidth_ + 3));
 }
 
-void Canvas::Line(float x1, float y1, float x2, float y2, Color c) {
+void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
   QPainter p(&layer_);
   Begin(p);
   QPen pen(Q(c));

@@ -36,19 +36,19 @@ class Canvas : public Surface {
   ~Canvas() override = default;
 
   // Surface
-  float ScaleWidth() const override;
+  double ScaleWidth() const override;
   void Cls() override;
   void SetForeColor(Color c) override { fore_ = c; }
   int DrawWidth() const override { return drawWidth_; }
   void SetDrawWidth(int pixels) override { drawWidth_ = pixels < 1 ? 1 : pixels; }
-  float CurrentX() const override { return static_cast<float>(curX_); }
-  float CurrentY() const override { return static_cast<float>(curY_); }
-  void SetCurrentX(float x) override { curX_ = x; }
-  void SetCurrentY(float y) override { curY_ = y; }
-  void PSet(float x, float y) override;
-  void Line(float x1, float y1, float x2, float y2, Color c) override;
+  double CurrentX() const override { return curX_; }
+  double CurrentY() const override { return curY_; }
+  void SetCurrentX(double x) override { curX_ = x; }
+  void SetCurrentY(double y) override { curY_ = y; }
+  void PSet(double x, double y) override;
+  void Line(double x1, double y1, double x2, double y2, Color c) override;
 
-  float ScaleHeight() const;
+  double ScaleHeight() const;
   Color ForeColor() const { return fore_; }
   void SetFillColor(Color c) { fillColor_ = c; }
   void SetFillStyle(FillStyle s) { fillStyle_ = s; }

@@ -91,9 +91,6 @@ void Control::SetTop(double v) {
 void Control::SetWidth(double v) {
   Move(left_, top_, v, height_);
 }
-void Control::SetHeight(double v) {
-  Move(left_, top_, width_, v);
-}
 void Control::Move(double left, double top) {
   Move(left, top, width_, height_);
 }
@@ -308,7 +305,7 @@ PictureBox::PictureBox(Container& c) : Control(c), Canvas(1, 1) {
   Attach(new PictureBoxWidget(c.ContainerWidget(), *this));
 }
 
-float PictureBox::ScaleWidth() const {
+double PictureBox::ScaleWidth() const {
   return Canvas::ScaleWidth();
 }
 
@@ -447,12 +444,6 @@ std::string TextBox::Text() const {
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
   edit_->setFont(MakeFont(name, points, bold));
 }
-void TextBox::SetColors(Color fore, Color back) {
-  QPalette pal = edit_->palette();
-  pal.setColor(QPalette::Text, Q(fore));
-  pal.setColor(QPalette::Base, Q(back));
-  edit_->setPalette(pal);
-}
 void TextBox::SetReadOnly(bool r) {
   edit_->setReadOnly(r);
 }
@@ -471,9 +462,6 @@ CommandButton::CommandButton(Container& c)
 }
 void CommandButton::SetCaption(const std::string& s) {
   button_->setText(QString::fromStdString(s));
-}
-void CommandButton::SetFont(const std::string& name, double points, bool bold) {
-  button_->setFont(MakeFont(name, points, bold));
 }
 void CommandButton::SetEnabled(bool e) {
   button_->setEnabled(e);

@@ -53,7 +53,6 @@ class Control {
   void SetLeft(double v);
   void SetTop(double v);
   void SetWidth(double v);
-  void SetHeight(double v);
   void Move(double left, double top);
   void Move(double left, double top, double width, double height);
   bool Visible() const { return visible_; }
@@ -140,7 +139,7 @@ class Image : public Control {
 class PictureBox : public Control, public Canvas {
  public:
   explicit PictureBox(Container& c);
-  float ScaleWidth() const override;
+  double ScaleWidth() const override;
   void SetBackColor(Color c);
   Color BackColor() const { return back_; }
   void SetPicture(const tk::Picture& p);
@@ -204,9 +203,7 @@ class TextBox : public Control {
   void SetText(const std::string& utf8);
   std::string Text() const;
   void SetFont(const std::string& name, double points, bool bold);
-  void SetColors(Color fore, Color back);
   void SetReadOnly(bool r);
-  QPlainTextEdit* Edit() const { return edit_; }
 
  private:
   QPlainTextEdit* edit_;
@@ -217,7 +214,6 @@ class CommandButton : public Control {
  public:
   explicit CommandButton(Container& c);
   void SetCaption(const std::string& s);
-  void SetFont(const std::string& name, double points, bool bold);
   void SetEnabled(bool e);
 
  private:

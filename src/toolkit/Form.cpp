@@ -126,11 +126,11 @@ QWidget* Form::Widget() const {
   return widget_.get();
 }
 
-float Form::ScaleWidth() const {
-  return static_cast<float>(ToTwips(widget_->width()));
+double Form::ScaleWidth() const {
+  return ToTwips(widget_->width());
 }
-float Form::ScaleHeight() const {
-  return static_cast<float>(ToTwips(widget_->height()));
+double Form::ScaleHeight() const {
+  return ToTwips(widget_->height());
 }
 
 void Form::SetBackColor(Color c) {

@@ -54,8 +54,8 @@ class Form : public Canvas, public Container {
   Form& OwnerForm() override { return *this; }
 
   // Inner size in twips.
-  float ScaleWidth() const override;
-  float ScaleHeight() const;
+  double ScaleWidth() const override;
+  double ScaleHeight() const;
   Color BackColor() const { return back_; }
   void SetBackColor(Color c);
   // Drawn at the top left corner at its own size, under the drawing layer.

@@ -1,42 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
 #include "shell/Media.h"
-#include "support/FakePump.h"
-#include "toolkit/App.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Sound.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-class InfoTest : public ::testing::Test {
+class InfoTest : public WindowTest {
  protected:
-  void SetUp() override {
-    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
-    tk::SetOnAllUnloaded([] {});
-    ASSERT_TRUE(QDir(dir.path()).mkpath("Data"));
-    SetMediaPaths(dir.path().toStdString());
+  static void WriteEula(const QByteArray& bytes) {
+    WriteFile(DataPath + "Eula.txt", bytes.toStdString());
   }
-  void TearDown() override {
-    for (tk::Form* f : tk::LoadedForms()) f->Unload();
-    tk::CollectUnloadedForms();
-    tk::SetScreenMetrics({});
-  }
-  void WriteFile(const std::string& name, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(DataPath + name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
-  QTemporaryDir dir;
-  FakePump pump;
-  tk::RecordingSoundPlayer sound;
 };
 
 // ---- the about screen ----
@@ -116,7 +94,7 @@ TEST_F(InfoTest, EulaTextIsReadWithoutItsLastByte) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    WriteFile("Eula.txt", c.file);
+    WriteEula(c.file);
     EXPECT_EQ(ReadAllButLastByte(DataPath + "Eula.txt"), c.shown) << c.file.toStdString();
   }
   EXPECT_EQ(ReadAllButLastByte(DataPath + "Missing.txt"), "");
@@ -124,7 +102,7 @@ TEST_F(InfoTest, EulaTextIsReadWithoutItsLastByte) {
 }
 
 TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
-  WriteFile("Eula.txt", "Line one\r\nLine two.");
+  WriteEula("Line one\r\nLine two.");
   frmBegin& f = tk::Get<frmBegin>();
   f.Show();
   f.SetFocus();
@@ -134,7 +112,7 @@ TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
   EXPECT_DOUBLE_EQ(f.ScaleHeight(), 6615);
   EXPECT_EQ(QApplication::focusWidget(), f.cmdClose.Widget());
 
-  WriteFile("Eula.txt", "Changed!");
+  WriteEula("Changed!");
   frmBegin& again = tk::Get<frmBegin>();  // chosen while open
   again.Show();
   EXPECT_EQ(&again, &f);
@@ -148,7 +126,7 @@ TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
 
 // Saved on the old platform: curly quotes and dashes of its code page, not boxes.
 TEST_F(InfoTest, ViewerShowsTheOldPlatformsPunctuation) {
-  WriteFile("Eula.txt", "\x93Hi\x94 \x96 \x80\x85.");
+  WriteEula("\x93Hi\x94 \x96 \x80\x85.");
   frmBegin& f = tk::Get<frmBegin>();
   EXPECT_EQ(f.txtLic.Text(), "\xE2\x80\x9CHi\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC\xE2\x80\xA6");
 }

@@ -16,31 +16,17 @@
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
 #include "shell/WordCategories.h"
-#include "support/FakePump.h"
+#include "support/WindowTest.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"
-#include "toolkit/Sound.h"
 
 namespace {
 
 // Solid pictures, one colour per look, so a pixel tells which look was drawn.
 const QColor kLook[3] = {QColor(10, 200, 10), QColor(250, 250, 10), QColor(200, 10, 200)};
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public WindowTest {
  protected:
-  void SetUp() override {
-    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
-    tk::SetMessageBoxHandler([this](const std::string& text, const std::string& title) {
-      boxes.push_back(title + "|" + text);
-    });
-    tk::SetOnAllUnloaded([] {});
-  }
-  void TearDown() override {
-    for (tk::Form* f : tk::LoadedForms()) f->Unload();
-    tk::CollectUnloadedForms();
-    tk::SetScreenMetrics({});
-    tk::SetMessageBoxHandler({});
-  }
   frmStart& OpenMenu() {
     frmStart& m = tk::Get<frmStart>();
     for (int look = 0; look < 3; ++look) {
@@ -61,9 +47,6 @@ class MenuTest : public ::testing::Test {
       if (c == kLook[look]) return look;
     return -1;
   }
-  FakePump pump;
-  tk::RecordingSoundPlayer sound;
-  std::vector<std::string> boxes;
 };
 
 TEST_F(MenuTest, HitTestHasStrictEdgesAndOption8FollowsTheWidth) {

@@ -10,21 +10,18 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "info/frmBegin.h"
-#include "info/frmOz.h"
 #include "menu/frmStart.h"
-#include "sections/abc/frmAbc.h"
-#include "sections/colours/frmClr.h"
-#include "sections/counting/frmNum.h"
-#include "sections/numbers/frm123.h"
-#include "sections/words/frmFtV.h"
 #include "shell/Media.h"
+#include "shell/SectionFrame.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"
 
@@ -101,7 +98,7 @@ void Settle(int passes) {
 
 namespace {
 
-QPoint CentreOf(const frmStart::Rect& r) {
+QPoint CentreOf(const tk::Rect& r) {
   return QPoint(static_cast<int>((r.Left + r.Width / 2) / 15),
                 static_cast<int>((r.Top + r.Height / 2) / 15));
 }
@@ -114,47 +111,53 @@ void ChooseOption(frmStart& menu, int k) {
   Settle();
 }
 
-// Presents an item the way a child would ask for one; "" or what is wrong.
+// The controls a child can reach in a window, but its close button: the
+// visible ones with no visible controls inside.
+std::vector<QPointer<QWidget>> Reachable(SectionFrame& s) {
+  QWidget* window = s.Widget();
+  std::vector<QPointer<QWidget>> out;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w == s.picClose.Widget() || !w->isVisibleTo(window)) continue;
+    const auto inside = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (std::none_of(inside.begin(), inside.end(),
+                     [window](QWidget* c) { return c->isVisibleTo(window); }))
+      out.emplace_back(w);
+  }
+  return out;
+}
+
+// A pointer moved over a control and clicked: at its middle, or on a large
+// one, at the middles of a four by four grid, where a grid of pictures has
+// its items.
+void ClickAll(QWidget& w) {
+  const bool large = w.width() >= 200 && w.height() >= 200;
+  const int n = large ? 4 : 1;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const QPoint p(w.width() * (2 * j + 1) / (2 * n), w.height() * (2 * i + 1) / (2 * n));
+      QTest::mouseMove(&w, p);
+      QTest::mouseClick(&w, Qt::LeftButton, {}, p);
+    }
+}
+
+// Asks for items the way a child would, in any section window: the next
+// button where there is one; deep also clicks every control but the close
+// button, each followed by the two pronunciation keys, and then types every
+// letter. "" or what is wrong.
 std::string PresentOne(SectionFrame& s, bool deep) {
-  if (auto* abc = dynamic_cast<frmAbc*>(&s)) {
-    abc->picNext_Click();
-    if (abc->CurLetter() != "A") return "alphabet: A not presented";
-    if (deep) {
-      for (int i = 0; i < 5; ++i) abc->picIcon_Click(i);
-      abc->picMain_Click();
-      abc->Picture1_Click();
-      abc->Picture2_Click();
+  if (s.picNext && s.picNext->Visible()) QTest::mouseClick(s.picNext->Widget(), Qt::LeftButton);
+  if (deep) {
+    for (const QPointer<QWidget>& w : Reachable(s)) {
+      if (!w || !s.Loaded()) break;
+      ClickAll(*w);
+      KeyClick(s, Qt::Key_1);
+      KeyClick(s, Qt::Key_2);
     }
-  } else if (auto* n = dynamic_cast<frm123*>(&s)) {
-    n->picNext_Click();
-    if (n->CurNum() != 1) return "numbers: 1 not presented";
-  } else if (auto* c = dynamic_cast<frmNum*>(&s)) {
-    c->picNext_Click();
-    if (c->CurNum() != 1) return "counting: 1 not presented";
-  } else if (auto* w = dynamic_cast<frmFtV*>(&s)) {
-    w->picDown_Click();
-    if (w->CurTile() != 1) return "words: no tile selected";
-    if (deep) {
-      for (int i = 0; i < frmFtV::kTiles; ++i) {
-        w->Form_KeyPress('1');
-        w->Form_KeyPress('2');
-        w->picSpk_Click();
-        w->picEng_Click();
-        w->picDown_Click();
-      }
-      for (char ch = 'A'; ch <= 'Z'; ++ch) w->SeekAlpha(std::string(1, ch));
-    }
-  } else if (auto* clr = dynamic_cast<frmClr*>(&s)) {
-    const frmClr::Rect& r = clr->SwatchRect[0];
-    const float x = r.Left + r.Width / 2, y = r.Top + r.Height / 2;
-    clr->Pic_MouseMove(0, 0, x, y);
-    clr->Pic_MouseDown(1, 0, x, y);
-    clr->Pic_MouseUp(1, 0, x, y);
-    if (clr->HoverSwatch != 0) return "colours: swatch not raised";
-  } else if (!dynamic_cast<frmOz*>(&s)) {
-    return "unknown section window";
+    for (int key = Qt::Key_A; key <= Qt::Key_Z && s.Loaded(); ++key) KeyClick(s, key);
   }
   Settle();
+  if (!s.Loaded() || !s.Visible()) return "the window closed without being asked";
+  if (s.Busy()) return "the window stayed busy";
   return "";
 }
 

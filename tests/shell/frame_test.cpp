@@ -5,10 +5,7 @@
 #include "shell/Media.h"
 #include "shell/SectionFrame.h"
 #include "shell/modStd.h"
-#include "support/FakePump.h"
-#include "toolkit/App.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Sound.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -31,25 +28,9 @@ class Section : public SectionFrame {
   float presentSeconds = 0;
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public WindowTest {
  protected:
-  void SetUp() override {
-    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
-    tk::SetOnAllUnloaded([] {});
-    SetMediaPaths("/nonexistent");
-  }
-  void TearDown() override {
-    for (tk::Form* f : tk::LoadedForms()) f->Unload();
-    tk::CollectUnloadedForms();
-    tk::SetScreenMetrics({});
-  }
-  Section& Open() {
-    Section& s = tk::Get<Section>();
-    s.Show();
-    return s;
-  }
-  FakePump pump;
-  tk::RecordingSoundPlayer sound;
+  Section& Open() { return WindowTest::Open<Section>(); }
 };
 
 TEST_F(FrameTest, ButtonsSitInTheirCorners) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "alpha/BoardStyle.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
 #include "shell/modStd.h"
@@ -14,26 +15,13 @@ constexpr tk::Color kBack = tk::RGB(160, 0, 48);
 constexpr tk::Color kCaseText = tk::RGB(255, 255, 0);
 constexpr tk::Color kLabelBack = tk::RGB(0, 0, 255);
 constexpr tk::Color kFirstLabelText = tk::RGB(255, 255, 192);
-// Guides while a board waits for its letter, and while the letter is written.
-constexpr tk::Color kCapWaiting = tk::RGB(255, 180, 225);
-constexpr tk::Color kSmallWaiting = tk::RGB(180, 150, 255);
-constexpr tk::Color kWriting = tk::RGB(255, 180, 255);
-constexpr tk::Color kWordGuides = tk::RGB(120, 120, 255);
 // Shown while the big picture's words are being loaded; its word part is empty.
 const char* const kLoadingTag = "By    ";
 
-// A board's writer: the glyph box fills the board's height but for 240 twips
-// above and below.
-std::unique_ptr<clsAlpha> BoardWriter(tk::PictureBox& board) {
+std::unique_ptr<clsAlpha> BoardWriter(tk::PictureBox& board, const BoardStyle& style) {
   auto w = std::make_unique<clsAlpha>();
   w->SetPictBox(&board);
-  w->SetAHeight(board.ScaleHeight() - 480);
-  w->SetATop(240);
-  w->SetAYMargin(w->ATop());
-  w->SetAWidth(w->AHeight() * 2 / 5.5f);
-  w->SetAXMargin(w->ALeft());
-  w->SetSpeed(5);
-  w->SetDrawWidth(8);
+  ApplyBoardStyle(*w, style, board.ScaleHeight());
   return w;
 }
 
@@ -74,8 +62,8 @@ frmAbc::frmAbc() : SectionFrame(FrameOptions()), Picture1(*this), Picture2(*this
   a.SetToolTip("Click");
   a.Click = [this] { Label1_Click(0); };
 
-  Picture1.Move(0, 0, 1695, 2655);
-  Picture2.Move(0, 0, 1695, 2895);
+  Picture1.Move(0, 0, kCapitalBoard.width, kCapitalBoard.height);
+  Picture2.Move(0, 0, kSmallBoard.width, kSmallBoard.height);
   picMain.Move(0, 0, 5325, 5700);
   for (tk::PictureBox* board : {&Picture1, &Picture2}) {
     board->SetMousePointer(tk::Pointer::Hand);
@@ -105,8 +93,8 @@ frmAbc::~frmAbc() = default;
 void frmAbc::Form_Load() {
   chkCase[0]->SetValue(1);
   chkCase[1]->SetValue(0);
-  CapWriter = BoardWriter(Picture1);
-  SmallWriter = BoardWriter(Picture2);
+  CapWriter = BoardWriter(Picture1, kCapitalBoard);
+  SmallWriter = BoardWriter(Picture2, kSmallBoard);
   WordWriter = std::make_unique<clsAlpha>();
   WordWriter->SetPictBox(this);
   for (tk::PictureBox* box : {&Picture1, &Picture2, &picMain}) {
@@ -184,16 +172,9 @@ void frmAbc::Layout() {
   if (WordWriter) {
     clsAlpha& word = *WordWriter;
     const double below = picMain.Top() + picMain.Height();
-    word.SetAHeight(static_cast<float>(sh - below - 600 - 120));
-    word.SetATop(static_cast<float>(below + 360));
-    word.SetAYMargin(word.ATop());
+    ApplyBoardStyle(word, kAlphabetWordLine, sh - below - 600 - 120, below + 360);
     word.SetLeft(1950);
-    word.SetWidth(static_cast<float>(sw - 2 * word.Left()));
-    word.SetAWidth(word.AHeight() * 2 / 5.5f);
-    word.SetAXMargin(word.AHeight() * 0.05f);
-    word.SetSpeed(0);
-    word.SetDrawWidth(2);
-    word.SetDrawColor(tk::kCyan);
+    word.SetWidth(sw - 2 * word.Left());
   }
 }
 
@@ -247,8 +228,8 @@ void frmAbc::PresentLetter(const std::string& letter) {
   now.SetOpaque(true);
 
   PlaySound(WavesPath + letter + ".wav");
-  ClearBoard(Picture1, CapWriter.get(), kCapWaiting);
-  ClearBoard(Picture2, SmallWriter.get(), kSmallWaiting);
+  ClearBoard(Picture1, CapWriter.get(), kCapitalBoard);
+  ClearBoard(Picture2, SmallWriter.get(), kSmallBoard);
   WriteCapital();
   WriteSmall();
   Picture1.SetMousePointer(tk::Pointer::Hand);
@@ -297,39 +278,40 @@ void frmAbc::DrawAlphabetTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Alphabet")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Alphabet")) / 2);
   SetCurrentY(0);
   Print("Alphabet");
   if (WordWriter) WordWriter->PrintAlpha(WordOf(picMain.Tag));
 }
 
 void frmAbc::WriteCapital() {
-  WriteBoard(Picture1, CapWriter.get(), CurLetter_);
+  WriteBoard(Picture1, CapWriter.get(), kCapitalBoard, CurLetter_);
 }
 
 void frmAbc::WriteSmall() {
   WriteBoard(
-      Picture2, SmallWriter.get(),
+      Picture2, SmallWriter.get(), kSmallBoard,
       std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(CurLetter_[0])))));
 }
 
 // The board waits with its guides under the no-drop pointer.
-void frmAbc::ClearBoard(tk::PictureBox& board, clsAlpha* writer, tk::Color guides) {
+void frmAbc::ClearBoard(tk::PictureBox& board, clsAlpha* writer, const BoardStyle& style) {
   if (!board.Visible() || !writer) return;
   board.Cls();
   board.SetMousePointer(tk::Pointer::NoDrop);
-  writer->DrawBaseLines(guides);
+  writer->DrawBaseLines(style.guides);
 }
 
 // Holds the busy flag for the length of the writing, even when the caller
 // had set it already.
-void frmAbc::WriteBoard(tk::PictureBox& board, clsAlpha* writer, const std::string& letter) {
+void frmAbc::WriteBoard(tk::PictureBox& board, clsAlpha* writer, const BoardStyle& style,
+                        const std::string& letter) {
   if (!board.Visible() || !writer) return;
   SetBusy(true);
   board.SetMousePointer(tk::Pointer::NoDrop);
   board.Cls();
   DrawHoverBorder(board);
-  writer->DrawBaseLines(kWriting);
+  writer->DrawBaseLines(style.writingGuides);
   writer->PrintAlpha(letter);
   board.SetMousePointer(tk::Pointer::Hand);
   SetBusy(false);
@@ -392,7 +374,7 @@ void frmAbc::Picture2_Click() {
 }
 
 void frmAbc::picMain_Click() {
-  if (!picMain.Tag.empty() && WordWriter) WordWriter->DrawBaseLines(kWordGuides);
+  if (!picMain.Tag.empty() && WordWriter) WordWriter->DrawBaseLines(kAlphabetWordLine.guides);
 }
 
 tk::Label& frmAbc::LabelOf(const std::string& letter) {

@@ -11,6 +11,8 @@
 // child picks, the capital and the small letter are written stroke by stroke
 // on two boards, up to five word pictures are shown, the first of them large
 // with its word written below it, and the letter and the word are spoken.
+struct BoardStyle;
+
 class frmAbc : public SectionFrame {
  public:
   frmAbc();
@@ -57,8 +59,9 @@ class frmAbc : public SectionFrame {
 
  private:
   void Layout();
-  void ClearBoard(tk::PictureBox& board, clsAlpha* writer, tk::Color guides);
-  void WriteBoard(tk::PictureBox& board, clsAlpha* writer, const std::string& letter);
+  void ClearBoard(tk::PictureBox& board, clsAlpha* writer, const BoardStyle& style);
+  void WriteBoard(tk::PictureBox& board, clsAlpha* writer, const BoardStyle& style,
+                  const std::string& letter);
   void PresentNeighbour(int step);
   tk::Label& LabelOf(const std::string& letter);
 

@@ -99,24 +99,21 @@ void frmClr::Pic_Paint() {
   if (HoverSwatch != -1) DrawRaisedFrame(HoverSwatch);
 }
 
-short frmClr::CurrLocation(float x, float y) {
+short frmClr::CurrLocation(double x, double y) {
   Pic.SetDrawWidth(1);
-  for (int k = 0; k < kSwatches; ++k) {
-    const Rect& r = SwatchRect[k];
-    if (r.Left < x && x < r.Left + r.Width && r.Top < y && y < r.Top + r.Height)
-      return static_cast<short>(k);
-  }
+  for (int k = 0; k < kSwatches; ++k)
+    if (SwatchRect[k].Contains(x, y)) return static_cast<short>(k);
   return -1;
 }
 
 void frmClr::DrawSwatches() {
   Pic.SetFont("Arial", 12, true);
   for (int k = 0; k < kSwatches; ++k) {
-    const Rect& r = SwatchRect[k];
+    const tk::Rect& r = SwatchRect[k];
     Pic.LineBox(r.Left, r.Top, r.Left + r.Width, r.Top + r.Height, ColourValue[k], true);
     Pic.SetForeColor(Inverse(ColourValue[k]));
-    Pic.SetCurrentX(static_cast<float>(r.Left + (r.Width - Pic.TextWidth(ColourName[k])) / 2));
-    Pic.SetCurrentY(static_cast<float>(r.Top + r.Height - Pic.TextHeight(ColourName[k]) - 60));
+    Pic.SetCurrentX(r.Left + (r.Width - Pic.TextWidth(ColourName[k])) / 2);
+    Pic.SetCurrentY(r.Top + r.Height - Pic.TextHeight(ColourName[k]) - 60);
     Pic.Print(ColourName[k], false);
   }
 }
@@ -125,19 +122,19 @@ void frmClr::DrawColourTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Colours")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Colours")) / 2);
   SetCurrentY(0);
   Print("Colours", false);
   nameShown_ = HoverSwatch != -1;
   if (!nameShown_) return;
   const std::string& name = ColourName[HoverSwatch];
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth(name)) / 2));
-  SetCurrentY(static_cast<float>(ScaleHeight() - TextHeight(name) - 60));
+  SetCurrentX((ScaleWidth() - TextWidth(name)) / 2);
+  SetCurrentY(ScaleHeight() - TextHeight(name) - 60);
   Print(name, false);
 }
 
 void frmClr::Pic_MouseMove(int, int, double x, double y) {
-  const short k = CurrLocation(static_cast<float>(x), static_cast<float>(y));
+  const short k = CurrLocation(x, y);
   if (k != HoverSwatch) {
     if (HoverSwatch != -1) RemoveFrame(HoverSwatch);
     if (k == -1) {
@@ -152,14 +149,14 @@ void frmClr::Pic_MouseMove(int, int, double x, double y) {
 }
 
 void frmClr::Pic_MouseDown(int, int, double x, double y) {
-  const short k = CurrLocation(static_cast<float>(x), static_cast<float>(y));
+  const short k = CurrLocation(x, y);
   if (k == -1) return;
   PlaySound(WavesPath + ColourName[k] + ".wav");
   DrawSunkenFrame(k);
 }
 
 void frmClr::Pic_MouseUp(int, int, double x, double y) {
-  const short k = CurrLocation(static_cast<float>(x), static_cast<float>(y));
+  const short k = CurrLocation(x, y);
   if (k != -1) DrawRaisedFrame(k);
 }
 
@@ -171,8 +168,8 @@ void frmClr::DrawSunkenFrame(int k) {
 }
 
 void frmClr::DrawFrame(int k, tk::Color topLeft, tk::Color bottomRight) {
-  const Rect& s = SwatchRect[k];
-  const float right = s.Left + s.Width - 3, bottom = s.Top + s.Height - 3;
+  const tk::Rect& s = SwatchRect[k];
+  const double right = s.Left + s.Width - 3, bottom = s.Top + s.Height - 3;
   Pic.SetDrawWidth(1);
   Pic.Line(s.Left, s.Top, s.Left, bottom, topLeft);
   Pic.Line(s.Left, s.Top, right, s.Top, topLeft);
@@ -181,7 +178,7 @@ void frmClr::DrawFrame(int k, tk::Color topLeft, tk::Color bottomRight) {
 }
 
 void frmClr::RemoveFrame(int k) {
-  const Rect& s = SwatchRect[k];
+  const tk::Rect& s = SwatchRect[k];
   Pic.SetDrawWidth(1);
   Pic.LineBox(s.Left, s.Top, s.Left + s.Width, s.Top + s.Height, ColourValue[k], false);
 }

@@ -5,15 +5,13 @@
 #include "shell/SectionFrame.h"
 #include "toolkit/Color.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Rect.h"
 
 // The colours section: sixteen named swatches on a black window. The swatch
 // under the mouse is raised and its name printed large at the bottom; a press
 // sinks it and says the name.
 class frmClr : public SectionFrame {
  public:
-  struct Rect {
-    float Left = 0, Top = 0, Width = 0, Height = 0;
-  };
   static constexpr int kSwatches = 16;
 
   frmClr();
@@ -23,10 +21,10 @@ class frmClr : public SectionFrame {
   short HoverSwatch = -1;                         // the swatch under the mouse, -1 for none
   std::array<std::string, kSwatches> ColourName;  // by swatch index
   std::array<tk::Color, kSwatches> ColourValue;   // by swatch index
-  std::array<Rect, kSwatches> SwatchRect;         // in Pic's twips
+  std::array<tk::Rect, kSwatches> SwatchRect;     // in Pic's twips
 
   // The swatch strictly inside whose edges (x, y) lies, or -1.
-  short CurrLocation(float x, float y);
+  short CurrLocation(double x, double y);
   void DrawSwatches();
   void DrawColourTitle();
 

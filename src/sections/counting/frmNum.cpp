@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "alpha/BoardStyle.h"
 #include "sections/numbers/modLib.h"
 #include "shell/Media.h"
 #include "shell/modStd.h"
@@ -100,7 +101,7 @@ void frmNum::Form_Resize() {
   first.Move(sw - (first.Width() + kTileGap) * 10 - 480,
              (sh - (first.Height() + kTileGap) * 10 - 720) / 2);
   first.SetForeColor(tk::kYellow);
-  circleStep_ = static_cast<float>((first.Left() - 480) / 10);
+  circleStep_ = (first.Left() - 480) / 10;
   for (int k = 1; k < kTiles; ++k) {
     tk::Label& tile = *Label1[k];
     const tk::Label& before = *Label1[k - 1];
@@ -112,15 +113,10 @@ void frmNum::Form_Resize() {
   }
   LayoutFrame();
   if (Writer) {
-    Writer->SetAHeight(840);
-    Writer->SetATop(static_cast<float>(sh - 840 - 120));
-    Writer->SetAXMargin(Writer->AHeight() * 0.05f);
+    const float h = kCountingLine.height;
+    ApplyBoardStyle(*Writer, kCountingLine, h, sh - h - 120);
     Writer->SetLeft(1440);
-    Writer->SetWidth(static_cast<float>(sw - 2 * Writer->Left()));
-    Writer->SetAYMargin(Writer->ATop());
-    Writer->SetProportion(2 / 5.5f);
-    Writer->SetSpeed(0);
-    Writer->SetDrawWidth(2);
+    Writer->SetWidth(sw - 2 * Writer->Left());
   }
   DrawCounting();
 }
@@ -214,7 +210,7 @@ void frmNum::DrawCounting() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Counting")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Counting")) / 2);
   SetCurrentY(0);
   Print("Counting");
   if (curNum_ == 0) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "alpha/BoardStyle.h"
 #include "sections/numbers/modLib.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
@@ -13,9 +14,6 @@ namespace {
 
 constexpr tk::Color kBack{119, 38, 22};
 constexpr tk::Color kLightYellow{255, 255, 192};
-constexpr tk::Color kBoardGuides{255, 180, 225};
-constexpr tk::Color kRewriteGuides{255, 180, 255};
-constexpr tk::Color kWordGuides{140, 255, 140};
 
 constexpr int kNumbers = 20;
 // Counting box columns and rows inside Frame1.
@@ -58,20 +56,11 @@ void DrawBoxBorder(tk::PictureBox& box, tk::Color topLeft, tk::Color bottomRight
   box.SetDrawWidth(pen);
 }
 
-// Both writers use the same glyph shape: 2 wide to 5.5 high, a small gap between glyphs.
-void SetGlyphBox(clsAlpha& writer, float height, float top) {
-  writer.SetAHeight(height);
-  writer.SetATop(top);
-  writer.SetAYMargin(top);
-  writer.SetAWidth(height * 2 / 5.5f);
-  writer.SetAXMargin(height * 0.05f);
-}
-
 }  // namespace
 
 frm123::frm123() : SectionFrame(Options()), Frame1(*this), Picture1(Frame1) {
   Frame1.Move(0, 0, 8175, 6255);
-  Picture1.Move(120, 120, 2535, 2895);
+  Picture1.Move(120, 120, kDigitBoard.width, kDigitBoard.height);
   Picture1.SetMousePointer(tk::Pointer::Hand);
   Picture1.Click = [this] { Picture1_Click(); };
   Picture1.MouseDown = [this](int, int, double, double) { PressBorder(Picture1); };
@@ -150,18 +139,12 @@ void frm123::Form_Resize() {
     }
   }
 
-  clsAlpha& digits = *digitWriter_;
-  SetGlyphBox(digits, Picture1.ScaleHeight() - 480, 240);
-  digits.SetSpeed(5);
-  digits.SetDrawWidth(8);
-
+  ApplyBoardStyle(*digitWriter_, kDigitBoard, Picture1.ScaleHeight());
   clsAlpha& words = *wordWriter_;
-  SetGlyphBox(words, 840, static_cast<float>(sh - 840 - 360));
+  const float wordHeight = kNumberWordLine.height;
+  ApplyBoardStyle(words, kNumberWordLine, wordHeight, sh - wordHeight - 360);
   words.SetLeft(1950);
-  words.SetWidth(static_cast<float>(sw - 2 * words.Left()));
-  words.SetSpeed(0);
-  words.SetDrawWidth(2);
-  words.SetDrawColor(tk::kYellow);
+  words.SetWidth(sw - 2 * words.Left());
 
   LayoutFrame();
 }
@@ -174,7 +157,7 @@ void frm123::DrawNumbersTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kWhite);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth("Numbers")) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth("Numbers")) / 2);
   SetCurrentY(0);
   Print("Numbers");
   if (curNum_ != 0 && wordWriter_) wordWriter_->PrintAlpha(Trim(WholeNumberToWords(curNum_)));
@@ -232,7 +215,7 @@ void frm123::PresentNumber(int n) {
 
   Picture1.SetMousePointer(tk::Pointer::NoDrop);
   Picture1.Cls();
-  digitWriter_->DrawBaseLines(kBoardGuides);
+  digitWriter_->DrawBaseLines(kDigitBoard.guides);
   char sound[8];
   std::snprintf(sound, sizeof sound, "%03d", n);
   PlaySound(WavesPath + sound + ".wav");
@@ -259,7 +242,7 @@ void frm123::Picture1_Click() {
   SetBusy(true);
   Picture1.SetMousePointer(tk::Pointer::NoDrop);
   Picture1.Cls();
-  digitWriter_->DrawBaseLines(kRewriteGuides);
+  digitWriter_->DrawBaseLines(kDigitBoard.writingGuides);
   digitWriter_->PrintAlpha(std::to_string(curNum_));
   SetBusy(false);
   if (!Loaded()) return;
@@ -272,7 +255,7 @@ void frm123::picIcon_Click(int /*index*/) {
 
 void frm123::WriteWords() {
   if (!wordWriter_) return;
-  wordWriter_->DrawBaseLines(kWordGuides);
+  wordWriter_->DrawBaseLines(kNumberWordLine.guides);
   wordWriter_->PrintAlpha(Trim(WholeNumberToWords(curNum_)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "alpha/BoardStyle.h"
 #include "shell/ButtonArt.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
@@ -139,18 +140,12 @@ void frmFtV::Form_Resize() {
 
   picWord.Move((sw - picWord.Width()) / 2, (sh - picWord.Height()) / 2 + 720);
 
-  // The band's left reads the box width of before Proportion, as it always has;
+  // The band's left reads the box width of the last layout, as it always has;
   // either way the words come out centred on the window.
-  writer_.SetAHeight(840);
-  writer_.SetATop(static_cast<float>(picWord.Top() - 840 - 240));
-  writer_.SetLeft(static_cast<float>((sw - writer_.AWidth()) / 2));
-  writer_.SetWidth(static_cast<float>(sw - 2 * writer_.Left()));
-  writer_.SetAYMargin(writer_.ATop());
-  writer_.SetProportion(2 / 5.5f);
-  writer_.SetAXMargin(writer_.AHeight() * 0.05f);
-  writer_.SetSpeed(0);
-  writer_.SetDrawWidth(2);
-  writer_.SetDrawColor(tk::kYellow);
+  writer_.SetLeft((sw - writer_.AWidth()) / 2);
+  writer_.SetWidth(sw - 2 * writer_.Left());
+  const float line = kWordsLine.height;
+  ApplyBoardStyle(writer_, kWordsLine, line, picWord.Top() - line - 240);
 
   const double underPicture = picWord.Top() + picWord.Height() + 240;
   picEng.Move(picWord.Left() + picWord.Width() - picEng.Width(), underPicture);
@@ -163,7 +158,7 @@ void frmFtV::DrawCategoryTitle() {
   Cls();
   SetFont("Verdana", 24, true);
   SetForeColor(tk::kCyan);
-  SetCurrentX(static_cast<float>((ScaleWidth() - TextWidth(categoryTitle_)) / 2));
+  SetCurrentX((ScaleWidth() - TextWidth(categoryTitle_)) / 2);
   SetCurrentY(60);
   Print(categoryTitle_);
 }

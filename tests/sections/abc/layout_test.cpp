@@ -48,6 +48,8 @@ TEST_F(AbcTest, EveryControlLandsWhereTheLayoutTableSays) {
   // The word band below the big picture, clear of the buttons on both sides.
   const clsAlpha& w = *f.WordWriter;
   EXPECT_FLOAT_EQ(w.AHeight(), 1290);
+  // The practice sheets take the word line's height from its style.
+  EXPECT_FLOAT_EQ(w.AHeight(), kAlphabetWordLine.height);
   EXPECT_FLOAT_EQ(w.ATop(), 7350);
   EXPECT_FLOAT_EQ(w.AYMargin(), 7350);
   EXPECT_FLOAT_EQ(w.Left(), 1950);
@@ -98,8 +100,8 @@ TEST_F(AbcTest, OpensWithTheCapitalBoardOnlyAndNothingShownOrSaid) {
   EXPECT_EQ(f.chkCase[1]->Caption(), "Show small");
   EXPECT_TRUE(f.Picture1.Visible());
   EXPECT_FALSE(f.Picture2.Visible());
-  EXPECT_TRUE(YellowDots(f.Picture1.Image()).empty());
-  EXPECT_TRUE(YellowDots(f.Picture2.Image()).empty());
+  EXPECT_TRUE(InkDots(f.Picture1.Image(), *f.CapWriter).empty());
+  EXPECT_TRUE(InkDots(f.Picture2.Image(), *f.SmallWriter).empty());
 
   EXPECT_EQ(f.Label1[0]->ForeColor(), tk::RGB(255, 255, 192));
   for (int i = 0; i < 26; ++i) {

@@ -44,7 +44,7 @@ TEST_F(AbcTest, LetterKeysJumpWhateverTheShiftAndOtherKeysDoNothing) {
     KeyUp(f, k);
   EXPECT_EQ(f.CurLetter(), "Q");
   EXPECT_TRUE(sound.played.empty());
-  ExpectWritten(f.Picture1, *f.CapWriter, "Q");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "Q");
 }
 
 // Everything guarded is dropped while a letter is written; the close is
@@ -74,7 +74,7 @@ TEST_F(AbcTest, GuardedInputsAreDroppedWhileALetterIsWritten) {
   EXPECT_TRUE(f.Visible());
   EXPECT_EQ(f.CurLetter(), "B");
   EXPECT_EQ(sound.played, (std::vector<std::string>{Data("AbcChng.wav"), Wave("B.wav")}));
-  ExpectWritten(f.Picture1, *f.CapWriter, "B");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "B");
   // The auto button is not guarded: its flag is applied as the presentation ends.
   EXPECT_TRUE(f.AutoOn());
   EXPECT_TRUE(f.TmrAuto->Enabled());
@@ -135,7 +135,7 @@ TEST_F(AbcTest, AutoPlayCyclesFromZToAWithoutTheChangeSound) {
 TEST_F(AbcTest, ClickingABoardBeforeAnyLetterWritesTheStartingZ) {
   frmAbc& f = Open();
   Click(f.Picture1);
-  ExpectWritten(f.Picture1, *f.CapWriter, "Z");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "Z");
   EXPECT_TRUE(sound.played.empty());
   EXPECT_EQ(f.CurLetter(), "Z");
   EXPECT_FALSE(f.Busy());
@@ -144,18 +144,19 @@ TEST_F(AbcTest, ClickingABoardBeforeAnyLetterWritesTheStartingZ) {
 TEST_F(AbcTest, CaseSwitchesShowAndWriteOrHideTheirBoards) {
   frmAbc& f = Open();
   KeyUp(f, Qt::Key_D);
-  EXPECT_TRUE(YellowDots(f.Picture2.Image()).empty());  // hidden boards are not written
+  EXPECT_TRUE(
+      InkDots(f.Picture2.Image(), *f.SmallWriter).empty());  // hidden boards are not written
   Click(*f.chkCase[1]);
   EXPECT_TRUE(f.Picture2.Visible());
   EXPECT_EQ(f.chkCase[1]->Caption(), "Hide small");
-  ExpectWritten(f.Picture2, *f.SmallWriter, "d");
+  ExpectWritten(f.Picture2, *f.SmallWriter, kSmallBoard.writingGuides, "d");
   Click(*f.chkCase[0]);
   EXPECT_FALSE(f.Picture1.Visible());
   EXPECT_EQ(f.chkCase[0]->Caption(), "Show CAP");
   f.Picture1.Cls();
   Click(*f.chkCase[0]);
   EXPECT_TRUE(f.Picture1.Visible());
-  ExpectWritten(f.Picture1, *f.CapWriter, "D");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "D");
 
   // While a letter is written the switches show and hide, and write nothing.
   pump.AtPass(5, [&] {
@@ -167,7 +168,7 @@ TEST_F(AbcTest, CaseSwitchesShowAndWriteOrHideTheirBoards) {
   EXPECT_FALSE(f.Busy());
   f.Picture2.Cls();
   Click(*f.Label1[4]);
-  ExpectWritten(f.Picture2, *f.SmallWriter, "e");
+  ExpectWritten(f.Picture2, *f.SmallWriter, kSmallBoard.writingGuides, "e");
 }
 
 TEST_F(AbcTest, AClickOnTheFreeWindowFinishesTheWritingAtOnce) {
@@ -180,7 +181,7 @@ TEST_F(AbcTest, AClickOnTheFreeWindowFinishesTheWritingAtOnce) {
   const double t1 = pump.Now();
   Click(f.Picture1);
   EXPECT_LT(pump.Now() - t1, whole / 5);
-  ExpectWritten(f.Picture1, *f.CapWriter, "Z");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "Z");
 }
 
 TEST_F(AbcTest, BoardsAndWordPicturesLookPressedWhileHeld) {

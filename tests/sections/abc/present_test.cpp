@@ -32,9 +32,9 @@ std::vector<std::string> Tags(const frmAbc& f) {
   return out;
 }
 
-// Cyan pixels in the band below the big picture: the written word.
+// The word writer's ink in the band below the big picture: the written word.
 int WordInk(const frmAbc& f) {
-  return CountColour(f.Image(), qRgb(0, 255, 255), 1950, 7350, 10050, 8640);
+  return CountColour(f.Image(), *f.WordWriter, 1950, 7350, 10050, 8640);
 }
 
 TEST_F(PresentTest, ALetterShowsUpToFiveOfItsWordsInFileOrder) {
@@ -63,7 +63,7 @@ TEST_F(PresentTest, ALetterShowsUpToFiveOfItsWordsInFileOrder) {
     else
       EXPECT_GT(WordInk(f), 0);
     // The letter is written whatever its words.
-    ExpectWritten(f.Picture1, *f.CapWriter, std::string(1, c.letter));
+    ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, std::string(1, c.letter));
     EXPECT_FALSE(f.Busy());
   }
   EXPECT_EQ(f.LetterWords().size(), 0u);
@@ -102,7 +102,7 @@ TEST_F(PresentTest, TheShownLetterAgainIsRewrittenWithoutTheChangeSoundOrARead) 
   EXPECT_EQ(Tags(f), (std::vector<std::string>{"B Ball.png", "B Bus.png", "B Bell.png", "", ""}));
   EXPECT_EQ(f.picMain.Tag, "B Ball.png");
   EXPECT_TRUE(f.Label1[1]->Opaque());
-  ExpectWritten(f.Picture1, *f.CapWriter, "B");
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "B");
 }
 
 TEST_F(PresentTest, WithAutoPlayOnALetterChangeMakesNoChangeSound) {
@@ -154,12 +154,12 @@ TEST_F(PresentTest, WithBothBoardsHiddenTheLetterIsStillSpokenHighlightedAndItsW
   EXPECT_TRUE(f.Label1[1]->Opaque());
   EXPECT_EQ(f.picMain.Tag, "B Ball.png");
   EXPECT_GT(WordInk(f), 0);
-  EXPECT_TRUE(YellowDots(f.Picture1.Image()).empty());
+  EXPECT_TRUE(InkDots(f.Picture1.Image(), *f.CapWriter).empty());
   EXPECT_FALSE(f.Busy());
 }
 
 TEST_F(PresentTest, ClickingTheBigPictureDrawsGuidesUnderTheWordUntilTheNextRepaint) {
-  const QRgb guide = qRgb(120, 120, 255);
+  const tk::Color guide = tk::RGB(120, 120, 255);
   frmAbc& f = Open();
   f.picMain_Click();  // nothing shown yet
   EXPECT_EQ(CountColour(f.Image(), guide), 0);
@@ -175,7 +175,7 @@ TEST_F(PresentTest, ClickingTheBigPictureDrawsGuidesUnderTheWordUntilTheNextRepa
 // An entry names a file inside the word folder; one that would reach outside
 // is an entry without a picture, and no sound is looked up for it.
 TEST_F(PresentTest, EntriesThatWouldLeaveTheWordFolderShowNoPictureAndSayNothing) {
-  const std::string root = dir_.path().toStdString();
+  const std::string& root = Root();
   WritePicture(root + "/Images/Outside.png", Qt::red);
   WritePicture(WordPath + "sub/Inside.png", Qt::red);
   WritePicture(root + "/Images/Back.png", Qt::red);

@@ -5,34 +5,20 @@
 
 #include "sections/colours/frmClr.h"
 #include "shell/Media.h"
-#include "support/FakePump.h"
-#include "toolkit/App.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Sound.h"
+#include "support/WindowTest.h"
 
 namespace {
 
-class ColoursTest : public ::testing::Test {
+class ColoursTest : public WindowTest {
  protected:
-  void SetUp() override {
-    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
-    tk::SetOnAllUnloaded([] {});
-    SetMediaPaths("/media");
-  }
-  void TearDown() override {
-    for (tk::Form* f : tk::LoadedForms()) f->Unload();
-    tk::CollectUnloadedForms();
-    tk::SetScreenMetrics({});
-  }
   frmClr& Open() {
-    frmClr& f = tk::Get<frmClr>();
-    f.Show();
+    frmClr& f = WindowTest::Open<frmClr>();
     f.Refresh();
     return f;
   }
   // A point well inside swatch k, in Pic's twips.
   static std::pair<double, double> Inside(const frmClr& f, int k) {
-    const frmClr::Rect& r = f.SwatchRect[k];
+    const tk::Rect& r = f.SwatchRect[k];
     return {r.Left + r.Width / 3, r.Top + r.Height / 3};
   }
   static void Hover(frmClr& f, int k) {
@@ -50,8 +36,6 @@ class ColoursTest : public ::testing::Test {
         if (qAlpha(img.pixel(x, y))) return false;
     return true;
   }
-  FakePump pump;
-  tk::RecordingSoundPlayer sound;
 };
 
 TEST_F(ColoursTest, SwatchesFillAFourByFourGridWithTheirNamesInTheInverseColour) {
@@ -66,7 +50,7 @@ TEST_F(ColoursTest, SwatchesFillAFourByFourGridWithTheirNamesInTheInverseColour)
     float left, top;
   } cases[] = {{0, "White", 60, 60}, {5, "Green", 2340, 1770}, {15, "Khaki", 6900, 5190}};
   for (const Case& c : cases) {
-    const frmClr::Rect& r = f.SwatchRect[c.k];
+    const tk::Rect& r = f.SwatchRect[c.k];
     EXPECT_EQ(f.ColourName[c.k], c.name);
     EXPECT_FLOAT_EQ(r.Left, c.left) << c.name;
     EXPECT_FLOAT_EQ(r.Top, c.top) << c.name;
@@ -106,7 +90,7 @@ TEST_F(ColoursTest, HoverRaisesOneSwatchAtATimeAndNamesIt) {
 
   Hover(f, 4);
   EXPECT_EQ(f.HoverSwatch, 4);
-  const frmClr::Rect& red = f.SwatchRect[4];
+  const tk::Rect& red = f.SwatchRect[4];
   EXPECT_EQ(PicPixel(f, red.Left, red.Top + 300), QColor(255, 255, 255));            // lit left
   EXPECT_EQ(PicPixel(f, red.Left + red.Width - 3, red.Top + 300), QColor(0, 0, 0));  // dark right
   const QImage redName = NameBand(f);
@@ -136,10 +120,10 @@ TEST_F(ColoursTest, HoverRaisesOneSwatchAtATimeAndNamesIt) {
 TEST_F(ColoursTest, PressSaysTheNameAndSinksTheSwatchReleaseRaisesIt) {
   frmClr& f = Open();
   Hover(f, 13);
-  const frmClr::Rect& r = f.SwatchRect[13];
+  const tk::Rect& r = f.SwatchRect[13];
   const QPoint at(int(Inside(f, 13).first / 15), int(Inside(f, 13).second / 15));
   QTest::mousePress(f.Pic.Widget(), Qt::LeftButton, {}, at);
-  EXPECT_EQ(sound.played, std::vector<std::string>{"/media/Waves/Purple.wav"});
+  EXPECT_EQ(TakePlayed(), std::vector<std::string>{"Waves/Purple.wav"});
   EXPECT_EQ(PicPixel(f, r.Left, r.Top + 300), QColor(0, 0, 0));
   EXPECT_EQ(PicPixel(f, r.Left + r.Width - 3, r.Top + 300), QColor(255, 255, 255));
   QTest::mouseRelease(f.Pic.Widget(), Qt::LeftButton, {}, at);
@@ -148,7 +132,7 @@ TEST_F(ColoursTest, PressSaysTheNameAndSinksTheSwatchReleaseRaisesIt) {
   const QImage before = f.Pic.Image().copy();
   f.Pic_MouseDown(1, 0, 4530, 2000);  // in a gap
   f.Pic_MouseUp(1, 0, 4530, 2000);
-  EXPECT_EQ(sound.played.size(), 1u);
+  EXPECT_TRUE(TakePlayed().empty());
   EXPECT_EQ(f.Pic.Image(), before);
 }
 
@@ -158,7 +142,7 @@ TEST_F(ColoursTest, EscapeClosesAndTheCloseButtonHasNoPressedLook) {
   EXPECT_FALSE(f.picClose.Border());
   QTest::mouseRelease(f.picClose.Widget(), Qt::LeftButton, {}, QPoint(-20, -20));
   QTest::keyRelease(f.Widget(), Qt::Key_Escape);
-  EXPECT_EQ(sound.played, std::vector<std::string>{"/media/Data/NumOut.wav"});
+  EXPECT_EQ(TakePlayed(), std::vector<std::string>{"Data/NumOut.wav"});
   EXPECT_EQ(tk::Find<frmClr>(), nullptr);
 }
 

@@ -4,17 +4,12 @@
 
 #include <QColor>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/Media.h"
-#include "support/FakePump.h"
-#include "toolkit/App.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Sound.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -22,30 +17,11 @@ const tk::Color kYellow = tk::RGB(255, 255, 0);
 const tk::Color kCyan = tk::RGB(0, 255, 255);
 const tk::Color kWhite = tk::RGB(255, 255, 255);
 
-class CountingTest : public ::testing::Test {
+class CountingTest : public WindowTest {
  protected:
-  void SetUp() override {
-    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
-    tk::SetOnAllUnloaded([] {});
-    SetMediaPaths(media.path().toStdString());
-  }
-  void TearDown() override {
-    for (tk::Form* f : tk::LoadedForms()) f->Unload();
-    tk::CollectUnloadedForms();
-    tk::SetScreenMetrics({});
-  }
-  frmNum& Open() {
-    frmNum& f = tk::Get<frmNum>();
-    f.Show();
-    sound.played.clear();
-    return f;
-  }
+  frmNum& Open() { return WindowTest::Open<frmNum>(); }
   std::string Tick() const { return DataPath + "Tickx.wav"; }
   std::string Spoken(const char* name) const { return WavesPath + name; }
-
-  QTemporaryDir media;
-  FakePump pump;
-  tk::RecordingSoundPlayer sound;
 };
 
 void ClickTile(frmNum& f, int number) {
@@ -55,11 +31,7 @@ void ClickTile(frmNum& f, int number) {
 // The colour of the window's drawing layer at a point in twips; alpha 0 where
 // nothing is drawn.
 QColor DrawnAt(const frmNum& f, double x, double y) {
-  return f.Image().pixelColor(static_cast<int>(x / 15), static_cast<int>(y / 15));
-}
-
-QColor Q(tk::Color c) {
-  return QColor(c.r, c.g, c.b);
+  return ColourAt(f.Image(), x, y);
 }
 
 TEST_F(CountingTest, OpensWithRestingTilesInRowColoursAndTheGridInPlace) {

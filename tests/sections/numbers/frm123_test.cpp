@@ -6,17 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
-#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/Media.h"
-#include "support/FakePump.h"
-#include "toolkit/App.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Sound.h"
+#include "support/WindowTest.h"
 
 namespace {
 
@@ -24,37 +19,15 @@ const tk::Color kWhite{255, 255, 255};
 const tk::Color kYellow{255, 255, 0};
 const QColor kPictureRed(220, 20, 20);
 
-void SavePicture(const QString& path, const QColor& colour) {
-  QImage img(32, 32, QImage::Format_RGB32);
-  img.fill(colour);
-  img.save(path);
-}
-
-class NumbersTest : public ::testing::Test {
+class NumbersTest : public WindowTest {
  protected:
-  void SetUp() override {
-    tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
-    tk::SetOnAllUnloaded([] {});
-    const QDir root(media.path());
-    root.mkpath("Data");
-    root.mkpath("Waves");
-    root.mkpath("Images/Number");
-    SetMediaPaths(media.path().toStdString());
-  }
-  void TearDown() override {
-    for (tk::Form* f : tk::LoadedForms()) f->Unload();
-    tk::CollectUnloadedForms();
-    tk::SetScreenMetrics({});
-  }
   // Twenty red number pictures, 01.jpg to 20.jpg.
   void FullFolder() {
     for (int n = 1; n <= 20; ++n)
-      SavePicture(QString("%1/Images/Number/%2.jpg").arg(media.path()).arg(n, 2, 10, QChar('0')),
-                  kPictureRed);
+      WritePicture(NumberPath + (n < 10 ? "0" : "") + std::to_string(n) + ".jpg", kPictureRed);
   }
   frm123& Open() {
-    frm123& f = tk::Get<frm123>();
-    f.Show();
+    frm123& f = WindowTest::Open<frm123>();
     QCoreApplication::processEvents();
     sound.played.clear();
     return f;
@@ -64,18 +37,12 @@ class NumbersTest : public ::testing::Test {
     tk::CollectUnloadedForms();
     return Open();
   }
-  static void Choose(frm123& f, int n) {
-    QTest::mouseClick(f.Label1[n - 1]->Widget(), Qt::LeftButton);
-  }
-
-  QTemporaryDir media;
-  FakePump pump;
-  tk::RecordingSoundPlayer sound;
+  static void Choose(frm123& f, int n) { Click(*f.Label1[n - 1]); }
 };
 
-// The colour drawn on a layer at a point in twips; alpha 0 where nothing is drawn.
-QColor At(const QImage& layer, double x, double y) {
-  return layer.pixelColor(static_cast<int>(x / 15), static_cast<int>(y / 15));
+// The pen colour of a writer, as its dots show on a layer.
+QColor Ink(const clsAlpha* writer) {
+  return Q(writer->DrawColor());
 }
 
 // Whether any pixel of the layer between x1 and x2 twips (all rows) has the colour.
@@ -169,7 +136,7 @@ TEST_F(NumbersTest, OpensWithEveryControlInPlaceAndNoNumberChosen) {
   EXPECT_FALSE(f.TmrAuto->Enabled());
   EXPECT_TRUE(sound.played.empty());
   // Only the title is drawn: nothing in the word band.
-  EXPECT_FALSE(HasColourInRows(f.Image(), 7800, 8640, QColor(255, 255, 0)));
+  EXPECT_FALSE(HasColourInRows(f.Image(), 7800, 8640, Ink(f.WordWriter())));
 }
 
 TEST_F(NumbersTest, StepsAroundTheRingFromNoneFirstAndLast) {
@@ -215,7 +182,7 @@ TEST_F(NumbersTest, FillsAsManyBoxesAsTheNumberRowByRow) {
     Choose(f, n);
     EXPECT_EQ(VisibleBoxes(f), n);
     for (int i = 0; i < n; ++i) EXPECT_TRUE(f.picIcon[i]->Visible()) << n << " box " << i;
-    const QColor centre = At(f.picIcon[n - 1]->Image(), 495, 495);
+    const QColor centre = ColourAt(f.picIcon[n - 1]->Image(), 495, 495);
     EXPECT_NEAR(centre.red(), kPictureRed.red(), 16) << n;
     EXPECT_NEAR(centre.green(), kPictureRed.green(), 16) << n;
   }
@@ -236,17 +203,17 @@ TEST_F(NumbersTest, TwelveIsSpokenAndWrittenAsOneTwoThenInWords) {
   // Two cells centred on the board, the pen past the second.
   EXPECT_FLOAT_EQ(digits.ALeft(), (2535 + 2 * cell) / 2);
   const QImage& board = f.Picture1.Image();
-  const QColor yellow(255, 255, 0);
+  const QColor ink = Ink(&digits);
   const float firstBox = (2535 - 2 * cell) / 2;
-  EXPECT_TRUE(HasColourBetween(board, firstBox, firstBox + digits.AWidth(), yellow));
-  EXPECT_TRUE(HasColourBetween(board, firstBox + cell, firstBox + cell + digits.AWidth(), yellow));
-  EXPECT_FALSE(HasColourBetween(board, 0, firstBox - 60, yellow));
-  EXPECT_EQ(At(board, 60, digits.ATop()), QColor(255, 180, 225));  // pink guides
+  EXPECT_TRUE(HasColourBetween(board, firstBox, firstBox + digits.AWidth(), ink));
+  EXPECT_TRUE(HasColourBetween(board, firstBox + cell, firstBox + cell + digits.AWidth(), ink));
+  EXPECT_FALSE(HasColourBetween(board, 0, firstBox - 60, ink));
+  EXPECT_EQ(ColourAt(board, 60, digits.ATop()), QColor(255, 180, 225));  // pink guides
   EXPECT_EQ(f.Label1[11]->ForeColor(), kYellow);
   EXPECT_TRUE(f.Label1[11]->Border());
 
   QCoreApplication::processEvents();  // the repaint the label change asked for
-  EXPECT_TRUE(HasColourInRows(f.Image(), 7800, 8640, yellow));
+  EXPECT_TRUE(HasColourInRows(f.Image(), 7800, 8640, Ink(f.WordWriter())));
   EXPECT_FALSE(HasColourInRows(f.Image(), 7800, 8640, QColor(140, 255, 140)));
 
   Choose(f, 3);
@@ -266,10 +233,10 @@ TEST_F(NumbersTest, ChoosingTheShownNumberAgainKeepsTheGridAndRewrites) {
   f.picIcon[0]->LineBox(0, 0, 990, 990, tk::Color{0, 200, 0}, true);
   f.Picture1.Cls();
   Choose(f, 7);
-  EXPECT_EQ(At(f.picIcon[0]->Image(), 495, 495), QColor(0, 200, 0));
+  EXPECT_EQ(ColourAt(f.picIcon[0]->Image(), 495, 495), QColor(0, 200, 0));
   EXPECT_EQ(sound.played, (std::vector<std::string>{WavesPath + "007.wav", WavesPath + "007.wav"}));
   EXPECT_TRUE(f.Label1[6]->FontBold());
-  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, 2535, QColor(255, 255, 0)));
+  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, 2535, Ink(f.DigitWriter())));
 }
 
 TEST_F(NumbersTest, GuardedInputsAreDroppedWhileANumberIsWritten) {
@@ -302,10 +269,10 @@ TEST_F(NumbersTest, GuardedInputsAreDroppedWhileANumberIsWritten) {
 
   // Idle, a press shows the pressed border and the release hides it again.
   QTest::mousePress(f.picIcon[3]->Widget(), Qt::LeftButton);
-  EXPECT_EQ(At(f.picIcon[3]->Image(), 10, 10), QColor(0, 0, 0));
-  EXPECT_EQ(At(f.picIcon[3]->Image(), 980, 980), QColor(200, 200, 210));
+  EXPECT_EQ(ColourAt(f.picIcon[3]->Image(), 10, 10), QColor(0, 0, 0));
+  EXPECT_EQ(ColourAt(f.picIcon[3]->Image(), 980, 980), QColor(200, 200, 210));
   QTest::mouseRelease(f.picIcon[3]->Widget(), Qt::LeftButton);
-  EXPECT_EQ(At(f.picIcon[3]->Image(), 10, 10), QColor(119, 38, 22));
+  EXPECT_EQ(ColourAt(f.picIcon[3]->Image(), 10, 10), QColor(119, 38, 22));
 }
 
 TEST_F(NumbersTest, ClickingTheWindowFinishesTheWritingAtOnce) {
@@ -319,14 +286,14 @@ TEST_F(NumbersTest, ClickingTheWindowFinishesTheWritingAtOnce) {
   f.picPrev_Click();
   EXPECT_EQ(f.CurNum(), 20);
   EXPECT_LT(pump.Now() - before, whole / 10);
-  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 1300, 2535, QColor(255, 255, 0)));
+  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 1300, 2535, Ink(f.DigitWriter())));
 }
 
 TEST_F(NumbersTest, BoardAndBoxClicksBeforeAnyChoice) {
   frm123& f = Open();
   QTest::mouseClick(f.picIcon[0]->Widget(), Qt::LeftButton);
   EXPECT_TRUE(HasColourInRows(f.Image(), 7800, 7815, QColor(140, 255, 140)));
-  EXPECT_FALSE(HasColourInRows(f.Image(), 7800, 8640, QColor(255, 255, 0)));
+  EXPECT_FALSE(HasColourInRows(f.Image(), 7800, 8640, Ink(f.WordWriter())));
 
   QTest::mouseClick(f.Picture1.Widget(), Qt::LeftButton);
   EXPECT_EQ(f.CurNum(), 0);
@@ -334,8 +301,8 @@ TEST_F(NumbersTest, BoardAndBoxClicksBeforeAnyChoice) {
   const clsAlpha& digits = *f.DigitWriter();
   const float cell = digits.AWidth() + 2 * digits.AXMargin();
   EXPECT_FLOAT_EQ(digits.ALeft(), (2535 + cell) / 2);  // one character: "0"
-  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, 2535, QColor(255, 255, 0)));
-  EXPECT_EQ(At(f.Picture1.Image(), 60, digits.ATop()), QColor(255, 180, 255));
+  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, 2535, Ink(f.DigitWriter())));
+  EXPECT_EQ(ColourAt(f.Picture1.Image(), 60, digits.ATop()), QColor(255, 180, 255));
   EXPECT_FALSE(f.Busy());
 
   // After a choice, a box click writes the words over light green guides.
@@ -344,23 +311,22 @@ TEST_F(NumbersTest, BoardAndBoxClicksBeforeAnyChoice) {
   f.Cls();
   QTest::mouseClick(f.picIcon[4]->Widget(), Qt::LeftButton);
   EXPECT_TRUE(HasColourInRows(f.Image(), 7800, 7815, QColor(140, 255, 140)));
-  EXPECT_TRUE(HasColourInRows(f.Image(), 7815, 8640, QColor(255, 255, 0)));
+  EXPECT_TRUE(HasColourInRows(f.Image(), 7815, 8640, Ink(f.WordWriter())));
 }
 
 TEST_F(NumbersTest, PicturesInNaturalOrderAndFewerThanTwentyLeaveBoxesEmpty) {
-  const QString folder = media.path() + "/Images/Number/";
   for (const char* name : {"10.jpg", "2.jpg", "1.jpg", "B.jpg", "a.jpg"})
-    SavePicture(folder + name, kPictureRed);
-  SavePicture(folder + ".hidden.jpg", kPictureRed);
-  QDir(folder).mkdir("3.jpg");  // a folder is not a picture
+    WritePicture(NumberPath + name, kPictureRed);
+  WritePicture(NumberPath + ".hidden.jpg", kPictureRed);
+  QDir(QString::fromStdString(NumberPath)).mkdir("3.jpg");  // a folder is not a picture
   frm123& f = Open();
   const std::vector<std::string> listed(f.CountPictures().begin(), f.CountPictures().begin() + 6);
   EXPECT_EQ(listed, (std::vector<std::string>{"1.jpg", "2.jpg", "10.jpg", "a.jpg", "B.jpg", ""}));
   Choose(f, 3);
-  EXPECT_NEAR(At(f.picIcon[2]->Image(), 495, 495).red(), kPictureRed.red(), 16);
+  EXPECT_NEAR(ColourAt(f.picIcon[2]->Image(), 495, 495).red(), kPictureRed.red(), 16);
   Choose(f, 9);  // no ninth picture
   EXPECT_EQ(VisibleBoxes(f), 9);
-  EXPECT_EQ(At(f.picIcon[8]->Image(), 495, 495).alpha(), 0);
+  EXPECT_EQ(ColourAt(f.picIcon[8]->Image(), 495, 495).alpha(), 0);
   EXPECT_EQ(f.CurNum(), 9);
 }
 

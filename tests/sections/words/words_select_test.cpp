@@ -18,7 +18,7 @@ bool IsCleared(const tk::PictureBox& box) {
 
 TEST_F(WordsTest, SelectingAWordShowsItsPictureSoundAndRecordings) {
   WriteLines(DataPath + "Words.txt", {"Cat.jpg1", "Dog.jpg1"});
-  WritePicture(WordPath + "Cat.jpg", Qt::red);
+  WritePicture(WordPath + "Cat.jpg", Qt::red, "JPG");
   Touch(SoundPath + "Cat.wav");
   Touch(CommentPath + "HCat.wav");
   frmFtV& f = Open(1);
@@ -188,7 +188,7 @@ TEST_F(WordsTest, InputWhileBusyIsDroppedAndClosingRefused) {
   WriteNumberedWords(25);
   frmFtV& f = Open(0);
   bool ran = false, unloaded = true;
-  pump_.AtPass(1, [&] {
+  pump.AtPass(1, [&] {
     ran = true;
     ClickTile(f, 5);
     Click(f.picDown);
@@ -225,7 +225,7 @@ TEST_F(WordsTest, EntriesReachingOutsideTheirFolderShowAndPlayNothing) {
   for (const std::string& e : entries) {
     const std::string w = DisplayOf(e);
     if (e[0] == '/') continue;
-    WritePicture(WordPath + e, Qt::red);
+    WritePicture(WordPath + e, Qt::red, "JPG");
     Touch(SoundPath + w + ".wav");
     Touch(CommentPath + "H" + w + ".wav");
   }
