@@ -245,6 +245,16 @@ TEST_F(CountingTest, InputWhileANumberIsShownIsDropped) {
   EXPECT_EQ(f.CurNum(), 4);
 }
 
+TEST_F(CountingTest, ATileClickWhileBusyLeavesAutoPlayCounting) {
+  frmNum& f = Open();
+  f.picAuto_Click();
+  f.SetBusy(true);
+  ClickTile(f, 30);
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+  EXPECT_EQ(f.CurNum(), 0);
+  f.SetBusy(false);
+}
+
 TEST_F(CountingTest, AutoPlayWrapsFromHundredAndATileClickRestartsIt) {
   frmNum& f = Open();
   f.picAuto_Click();
