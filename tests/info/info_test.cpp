@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
@@ -121,6 +124,33 @@ TEST_F(InfoTest, EulaTextIsReadWithoutItsLastByte) {
   }
   EXPECT_EQ(ReadAllButLastByte(DataPath + "Missing.txt"), "");
   EXPECT_EQ(ReadAllButLastByte(DataPath), "");  // a folder
+}
+
+// The lines the viewer's box shows, one per paragraph of its document.
+std::vector<std::string> ShownLines(const frmBegin& f) {
+  std::vector<std::string> lines;
+  for (QTextBlock b = f.txtLic.Edit()->document()->begin(); b.isValid(); b = b.next())
+    lines.push_back(b.text().toStdString());
+  return lines;
+}
+
+TEST_F(InfoTest, ViewerShowsNoEmptyLineForTheCutLineBreak) {
+  struct Case {
+    QByteArray file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Hello\r\nWorld\r\n", {"Hello", "World"}},
+      {"Hello\r\nWorld\r\n\r\n", {"Hello", "World", ""}},  // the file's own empty line
+      {"Hello\r\nWorld.", {"Hello", "World"}},
+      {"Unix\nlines\n", {"Unix", "lines"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("Eula.txt", c.file);
+    frmBegin& f = tk::Get<frmBegin>();
+    EXPECT_EQ(ShownLines(f), c.lines) << c.file.toStdString();
+    f.Unload();
+    tk::CollectUnloadedForms();
+  }
 }
 
 TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
