@@ -89,6 +89,15 @@ TEST_F(InfoTest, AboutScreenRedrawsTheSameCreditsThatFitOnTheWindow) {
   EXPECT_LE(places.back().y + sizes.back().height, f.ScaleHeight());
 }
 
+// The program has no address for feedback or money, so the credits ask for
+// neither.
+TEST(Credits, AskForNothingThatHasNowhereToGo) {
+  for (const char* request : {"feedback", "send", "contribute", "amount"})
+    for (const auto& line : frmOz::Credits())
+      EXPECT_EQ(QString::fromStdString(line.text).indexOf(request, 0, Qt::CaseInsensitive), -1)
+          << line.text;
+}
+
 TEST_F(InfoTest, AboutScreenClosesOnEscapeAndItsButtonIsNeverIgnored) {
   frmOz& f = tk::Get<frmOz>();
   f.Show();

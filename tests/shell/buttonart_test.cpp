@@ -31,9 +31,8 @@ double Luminance(QRgb c) {
 // Over each category's colour the speaker has light and dark parts that stand
 // out, and none of it comes within a pixel of either caption.
 TEST(SpeakerPicture, ReadsOnEveryCategoryColourClearOfTheCaption) {
-  const tk::Color categories[] = {tk::RGB(52, 103, 177), tk::RGB(50, 145, 40),
-                                  tk::RGB(150, 75, 0), tk::RGB(25, 155, 75),
-                                  tk::RGB(0, 125, 145)};
+  const tk::Color categories[] = {tk::RGB(52, 103, 177), tk::RGB(50, 145, 40), tk::RGB(150, 75, 0),
+                                  tk::RGB(25, 155, 75), tk::RGB(0, 125, 145)};
   Button& b = tk::Get<Button>();
   for (const tk::Color back : categories) {
     b.box.Cls();
@@ -50,8 +49,8 @@ TEST(SpeakerPicture, ReadsOnEveryCategoryColourClearOfTheCaption) {
         lighter += l > around + 60;
         darker += l < around - 60;
       }
-    const std::string colour = std::to_string(back.r) + "," + std::to_string(back.g) + "," +
-                               std::to_string(back.b);
+    const std::string colour =
+        std::to_string(back.r) + "," + std::to_string(back.g) + "," + std::to_string(back.b);
     EXPECT_GE(lighter, 15) << colour;
     EXPECT_GE(darker, 15) << colour;
   }
