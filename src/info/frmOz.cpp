@@ -50,10 +50,12 @@ const std::vector<frmOz::CreditLine>& frmOz::Credits() {
        840, 1},
       {"Rendered with librsvg (LGPL-2.1-or-later); effect sounds made with SoX", 9, false, kName,
        920, 2},
-      {"Please give feedback for improvements.", 10, false, kClosing, 920, 1.5},
-      {"If you want to contribute to our work", 10, false, kClosing, 920, 1},
-      {"please send it in (any amount)", 10, false, kClosing, 920, 1},
-      {"to TREVALYX, the makers of Zorvik.", 11, false, kClosing, 920, 0},
+      // Zorvik has no address to send feedback or money to: the closing lines
+      // thank and say what a family may give instead.
+      {"Thank you for learning with Zorvik.", 10, false, kClosing, 920, 1.5},
+      {"Nothing is asked in return: share it with other", 10, false, kClosing, 920, 1},
+      {"families, and improve it under the same licence.", 10, false, kClosing, 920, 1},
+      {"TREVALYX, the makers of Zorvik.", 11, false, kClosing, 920, 0},
   };
   return lines;
 }

@@ -106,23 +106,35 @@ tk::Picture ComputerPicture() {
   return pic;
 }
 
+// Light with a dark outline, so that it reads on every category's colour; it
+// keeps to the upper left of its square, clear of the caption printed in the
+// button's lower right corner.
 tk::Picture SpeakerPicture() {
   static const tk::Picture pic = Vector([](QPainter& p) {
     QPainterPath body;
-    body.moveTo(4, 12);
-    body.lineTo(10, 12);
-    body.lineTo(18, 5);
-    body.lineTo(18, 27);
-    body.lineTo(10, 20);
-    body.lineTo(4, 20);
+    body.moveTo(3, 8);
+    body.lineTo(8, 8);
+    body.lineTo(14, 3);
+    body.lineTo(14, 19);
+    body.lineTo(8, 14);
+    body.lineTo(3, 14);
     body.closeSubpath();
-    p.setPen(QPen(QColor(30, 30, 60), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(70, 110, 220));
+    const QRectF waves[] = {QRectF(9.5, 6.5, 9, 9), QRectF(5.5, 2.5, 17, 17)};
+    auto drawWaves = [&](const QColor& c, double width) {
+      p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      for (const QRectF& w : waves) p.drawArc(w, -50 * 16, 100 * 16);
+    };
+    // The outline: everything drawn wider in the dark colour first.
+    const QColor dark(20, 20, 35), light(255, 255, 245);
+    p.setPen(QPen(dark, 4.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(dark);
     p.drawPath(body);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(30, 30, 60), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(14, 10, 8, 12), -60 * 16, 120 * 16);
-    p.drawArc(QRectF(13, 6, 14, 20), -60 * 16, 120 * 16);
+    drawWaves(dark, 6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(light);
+    p.drawPath(body);
+    drawWaves(light, 2.2);
   });
   return pic;
 }

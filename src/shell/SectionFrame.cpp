@@ -94,8 +94,8 @@ void SectionFrame::TmrAuto_Timer() {
 }
 
 void SectionFrame::Label1_Click(int index) {
-  if (options_.labelClickStopsAuto && TmrAuto) TmrAuto->SetEnabled(false);
   if (Busy()) return;
+  if (options_.labelClickStopsAuto && TmrAuto) TmrAuto->SetEnabled(false);
   busy_ = true;
   JumpItem(index);
   busy_ = false;

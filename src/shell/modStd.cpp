@@ -67,12 +67,17 @@ struct BorderColors {
   tk::Color top, left, right, bottom;
 };
 
+// One pixel wide whatever the box's pen: a board pressed while its letter is
+// written has the writer's wide pen, which would leave a thick frame.
 void DrawBorder(tk::PictureBox& box, BorderColors c, float topEndY, float leftEndX) {
   const float sw = box.ScaleWidth(), sh = box.ScaleHeight();
+  const int pen = box.DrawWidth();
+  box.SetDrawWidth(1);
   box.Line(0, 0, sw - 10, topEndY, c.top);
   box.Line(0, 0, leftEndX, sh - 10, c.left);
   box.Line(sw - 10, 0, sw - 10, sh - 10, c.right);
   box.Line(0, sh - 10, sw - 10, sh - 10, c.bottom);
+  box.SetDrawWidth(pen);
 }
 
 }  // namespace

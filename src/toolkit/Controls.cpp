@@ -426,6 +426,20 @@ void Frame::SetBackColor(Color c) {
   Widget()->setAutoFillBackground(true);
 }
 
+namespace {
+// A carriage return breaks the line only with the line feed after it, as in
+// the text boxes the texts were written for: the viewer's text, its last byte
+// cut off, ends in a lone one that would show as an empty last line. A lone
+// line feed still breaks, for texts saved on this platform.
+QString WithoutLoneReturns(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] != u'\r' || (i + 1 < text.size() && text[i + 1] == u'\n')) out += text[i];
+  return out;
+}
+}  // namespace
+
 // ---- TextBox ----
 
 TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.ContainerWidget())) {
@@ -436,7 +450,7 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
   Attach(edit_);
 }
 void TextBox::SetText(const std::string& utf8) {
-  edit_->setPlainText(QString::fromStdString(utf8));
+  edit_->setPlainText(WithoutLoneReturns(QString::fromStdString(utf8)));
 }
 std::string TextBox::Text() const {
   return edit_->toPlainText().toStdString();

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +13,7 @@
 #include <ctime>
 
 #include "toolkit/Internal.h"
+#include "toolkit/Screen.h"
 
 namespace tk {
 
@@ -69,6 +71,16 @@ class FormWidget : public QWidget {
       f_.RunResize();
     }
   }
+  // The platform shows a window anew (mapped again, uncovered by a window of
+  // another program): what the window draws is drawn again. The first showing
+  // has the paint that follows its layout.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Expose || watched != windowHandle() || !windowHandle()->isExposed())
+      return false;
+    if (mapped_ && f_.loaded_) f_.Invalidate();
+    mapped_ = true;
+    return false;
+  }
   bool event(QEvent* e) override {
     if (e->type() == QEvent::WindowActivate && f_.loaded_ && !internal::HasVisibleOwnedForm(&f_))
       internal::Activate(&f_);
@@ -109,6 +121,7 @@ class FormWidget : public QWidget {
  private:
   Form& f_;
   bool pressed_ = false;
+  bool mapped_ = false;
 };
 
 Form::Form() : Canvas(800, 600), widget_(std::make_unique<FormWidget>(*this)) {
@@ -169,14 +182,43 @@ double Form::Height() const {
 }
 
 void Form::Move(double left, double top, double width, double height) {
+  const QRect before = ShownRect();
   const QSize size(std::max(1, Px(width)), std::max(1, Px(height)));
   if (size != widget_->size()) widget_->setFixedSize(size);
-  Move(left, top);
-}
-void Form::Move(double left, double top) {
   left_ = left;
   top_ = top;
   widget_->move(Px(left), Px(top));
+  Uncover(before);
+}
+void Form::Move(double left, double top) {
+  Move(left, top, Width(), Height());
+}
+
+QRect Form::ShownRect() const {
+  return widget_->isVisible() ? widget_->geometry() : QRect();
+}
+
+// Platforms that keep every window's pixels themselves report neither of
+// these, yet a window redraws what it shows when it comes into view: the
+// parts of this window that came onto the screen, and the other windows of the
+// program that lay under it.
+void Form::Uncover(const QRect& before) {
+  const QRect after = ShownRect();
+  if (after == before) return;
+  const ScreenMetrics s = Screen();
+  const QRect screen(0, 0, Px(s.width), Px(s.height));
+  if (!after.isEmpty()) {
+    const QRegion seen = QRegion(screen & after).translated(-after.topLeft());
+    const QRegion seenBefore = QRegion(screen & before).translated(-before.topLeft());
+    if (!(seen - seenBefore).isEmpty()) Invalidate();
+  }
+  const QRegion vacated = QRegion(before) - after;
+  if (vacated.isEmpty()) return;
+  // A window owned by this one lies above it.
+  for (Form* f : LoadedForms())
+    if (f != this && f->Owner() != this && f->Visible() &&
+        vacated.intersects(f->widget_->geometry()))
+      f->Invalidate();
 }
 
 bool Form::IsMinimized() const {
@@ -199,6 +241,8 @@ void Form::Show(Form* owner) {
       widget_->windowHandle()->setTransientParent(owner->widget_->windowHandle());
   }
   const bool first = !shownOnce_;
+  widget_->winId();
+  widget_->windowHandle()->installEventFilter(widget_.get());
   widget_->show();
   widget_->raise();
   if (first) {
@@ -214,7 +258,9 @@ void Form::Show(Form* owner) {
 }
 
 void Form::Hide() {
+  const QRect before = ShownRect();
   widget_->hide();
+  Uncover(before);
 }
 bool Form::Visible() const {
   return widget_->isVisible();
@@ -243,7 +289,7 @@ bool Form::Unload() {
   if (cancel || !loaded_) return !loaded_;
   loaded_ = false;
   for (Timer* t : timers_) t->SetEnabled(false);
-  widget_->hide();
+  Hide();
   internal::Unloaded(this);
   return true;
 }

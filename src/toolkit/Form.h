@@ -29,7 +29,9 @@ enum KeyCode : int {
 // A top-level window: fixed size, background colour and picture, a retained
 // drawing layer in twips, controls, and the event handlers a window class
 // overrides. Made with Get<F>() (which runs Form_Load); unloading hides it at
-// once and destroys it later from the main loop.
+// once and destroys it later from the main loop. The layer keeps what is drawn
+// between paints, but a window that comes into view again (uncovered, moved
+// onto the screen, exposed by the platform) runs Form_Paint to draw it anew.
 class Form : public Canvas, public Container {
  public:
   Form();
@@ -109,6 +111,10 @@ class Form : public Canvas, public Container {
 
  private:
   friend class FormWidget;
+  // Where the window shows on the screen in pixels; empty while hidden.
+  QRect ShownRect() const;
+  // After a move or hide from before: repaints what came into view.
+  void Uncover(const QRect& before);
   std::unique_ptr<FormWidget> widget_;
   Color back_{192, 192, 192};
   tk::Picture picture_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
@@ -64,6 +67,15 @@ TEST_F(InfoTest, AboutScreenRedrawsTheSameCreditsThatFitOnTheWindow) {
   EXPECT_LE(places.back().y + sizes.back().height, f.ScaleHeight());
 }
 
+// The program has no address for feedback or money, so the credits ask for
+// neither.
+TEST(Credits, AskForNothingThatHasNowhereToGo) {
+  for (const char* request : {"feedback", "send", "contribute", "amount"})
+    for (const auto& line : frmOz::Credits())
+      EXPECT_EQ(QString::fromStdString(line.text).indexOf(request, 0, Qt::CaseInsensitive), -1)
+          << line.text;
+}
+
 TEST_F(InfoTest, AboutScreenClosesOnEscapeAndItsButtonIsNeverIgnored) {
   frmOz& f = tk::Get<frmOz>();
   f.Show();
@@ -99,6 +111,34 @@ TEST_F(InfoTest, EulaTextIsReadWithoutItsLastByte) {
   }
   EXPECT_EQ(ReadAllButLastByte(DataPath + "Missing.txt"), "");
   EXPECT_EQ(ReadAllButLastByte(DataPath), "");  // a folder
+}
+
+// The lines the viewer's box shows, one per paragraph of its document.
+std::vector<std::string> ShownLines(const frmBegin& f) {
+  std::vector<std::string> lines;
+  for (QTextBlock b = qobject_cast<QPlainTextEdit*>(f.txtLic.Widget())->document()->begin();
+       b.isValid(); b = b.next())
+    lines.push_back(b.text().toStdString());
+  return lines;
+}
+
+TEST_F(InfoTest, ViewerShowsNoEmptyLineForTheCutLineBreak) {
+  struct Case {
+    QByteArray file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Hello\r\nWorld\r\n", {"Hello", "World"}},
+      {"Hello\r\nWorld\r\n\r\n", {"Hello", "World", ""}},  // the file's own empty line
+      {"Hello\r\nWorld.", {"Hello", "World"}},
+      {"Unix\nlines\n", {"Unix", "lines"}},
+  };
+  for (const Case& c : cases) {
+    WriteEula(c.file);
+    frmBegin& f = tk::Get<frmBegin>();
+    EXPECT_EQ(ShownLines(f), c.lines) << c.file.toStdString();
+    f.Unload();
+    tk::CollectUnloadedForms();
+  }
 }
 
 TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {

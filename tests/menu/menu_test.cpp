@@ -245,6 +245,59 @@ TEST_F(MenuTest, GrowingDropsMovesAndPaints) {
   EXPECT_EQ(m.Image().pixelColor(400, 300), kLook[0]);
 }
 
+// Handles what is pending, and what that in turn posted.
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+// What the menu window shows on the screen at a pixel.
+QColor ShownAt(const frmStart& m, QPoint px) {
+  return m.Widget()->grab().toImage().pixelColor(px);
+}
+// How many of its pixels inside r are white.
+int WhiteShown(const frmStart& m, QRect r) {
+  const QImage shown = m.Widget()->grab().toImage();
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += shown.pixel(x, y) == qRgb(255, 255, 255);
+  return n;
+}
+
+// Under a section the menu keeps the full-window picture of the press; as the
+// section slides out, the menu draws its titles and options again.
+TEST_F(MenuTest, ASectionSlidingOutUncoversTheTitlesAndOptions) {
+  frmStart& m = OpenMenu();
+  Settle();
+  m.HoverIndex = 4;
+  m.Form_MouseUp(1, 0, 0, 0);
+  frmClr* colours = tk::Find<frmClr>();
+  ASSERT_NE(colours, nullptr);
+  Settle();
+  const QPoint background(20, 100);    // off every option
+  const QRect title(0, 450, 50, 150);  // the start of "Zorvik" and "Trevalyx"
+  ASSERT_EQ(ShownAt(m, background), kLook[0]);
+
+  // The first step uncovers the menu's left and bottom edges, the last one all of it.
+  QColor backgroundAtFirst;
+  int titleAtFirst = 0;
+  std::vector<int> looksAtLast;
+  pump.AtPass(1, [&] {
+    Settle();  // the events the real wait handles
+    backgroundAtFirst = ShownAt(m, background);
+    titleAtFirst = WhiteShown(m, title);
+  });
+  pump.AtPass(14, [&] {
+    Settle();
+    for (int k = 0; k < frmStart::kOptions; ++k) looksAtLast.push_back(LookOf(m, k));
+  });
+  colours->picClose_Click();
+  EXPECT_NE(backgroundAtFirst, kLook[0]);
+  EXPECT_EQ(backgroundAtFirst, ShownAt(m, background));
+  EXPECT_GT(titleAtFirst, 100);
+  std::vector<int> expected(frmStart::kOptions, 0);
+  expected[4] = 1;  // the hovered option in its over look
+  EXPECT_EQ(looksAtLast, expected);
+}
+
 TEST_F(MenuTest, ExitUnloadsTheMenu) {
   frmStart& m = OpenMenu();
   m.HoverIndex = 10;

@@ -87,6 +87,27 @@ TEST_F(ModStdTest, BordersDrawTheirFourLinesInTheirColours) {
   for (auto [x, y] : {std::pair{50, 0}, {0, 30}, {99, 30}, {50, 59}}) EXPECT_EQ(at(x, y), back);
 }
 
+// A board pressed while its letter is written has the writer's wide pen.
+TEST_F(ModStdTest, BordersAreOnePixelWideWhateverThePenAndLeaveThePen) {
+  Plain& f = tk::Get<Plain>();
+  f.Show();
+  tk::PictureBox& b = f.box;  // 100 x 60 pixels
+  b.SetBackColor(tk::RGB(160, 0, 48));
+  const struct {
+    const char* name;
+    void (*draw)(tk::PictureBox&);
+  } borders[] = {{"down", DrawDownBorder}, {"up", DrawUpBorder}, {"hover", DrawHoverBorder}};
+  for (const auto& border : borders) {
+    b.Cls();
+    b.SetDrawWidth(8);
+    border.draw(b);
+    EXPECT_EQ(b.DrawWidth(), 8) << border.name;
+    // Two pixels inside each edge nothing is drawn.
+    for (auto [x, y] : {std::pair{50, 2}, {2, 30}, {97, 30}, {50, 57}})
+      EXPECT_EQ(qAlpha(b.Image().pixel(x, y)), 0) << border.name << " at " << x << "," << y;
+  }
+}
+
 TEST_F(ModStdTest, PrintCornerClearsAndWritesAtTheLowerRight) {
   Plain& f = tk::Get<Plain>();
   f.Show();

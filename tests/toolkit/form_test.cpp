@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "support/FakePump.h"
 #include "toolkit/App.h"
@@ -79,6 +80,50 @@ TEST(Form, UnloadCanBeRefusedAndOtherwiseHidesAtOnce) {
   EXPECT_TRUE(f.Unload());
   EXPECT_FALSE(f.Visible());
   EXPECT_EQ(tk::Find<Probe>(), nullptr);
+  tk::CollectUnloadedForms();
+}
+
+class Below : public Probe {};
+class Aside : public Probe {};
+class Mover : public Probe {};
+
+// Places a window by pixels.
+void PlaceAt(tk::Form& f, int x, int y) {
+  f.Move(x * 15.0, y * 15.0, 300 * 15.0, 200 * 15.0);
+}
+
+// The platform may keep the pixels of covered windows; the windows still draw
+// what they show when another of the program's windows leaves them.
+TEST(Form, AWindowMovedAwayOrHiddenRepaintsOnlyTheWindowsItUncovers) {
+  auto& below = tk::Get<Below>();
+  auto& aside = tk::Get<Aside>();
+  auto& mover = tk::Get<Mover>();
+  PlaceAt(below, 0, 0);
+  PlaceAt(aside, 400, 0);
+  PlaceAt(mover, 0, 0);
+  for (Probe* f :
+       {static_cast<Probe*>(&below), static_cast<Probe*>(&aside), static_cast<Probe*>(&mover)})
+    f->Show();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool belowPaints;
+  } steps[] = {
+      {"moved off the window below", [&] { PlaceAt(mover, 100, 300); }, true},
+      {"moved back over it", [&] { PlaceAt(mover, 0, 0); }, false},
+      {"moved within it", [&] { PlaceAt(mover, 0, 1); }, true},
+      {"hidden", [&] { mover.Hide(); }, true},
+  };
+  for (const Step& step : steps) {
+    Pump();
+    below.log.clear();
+    aside.log.clear();
+    step.act();
+    Pump();
+    EXPECT_EQ(below.log, step.belowPaints ? "paint " : "") << step.what;
+    EXPECT_EQ(aside.log, "") << step.what;
+  }
+  for (tk::Form* f : tk::LoadedForms()) f->Unload();
   tk::CollectUnloadedForms();
 }
 

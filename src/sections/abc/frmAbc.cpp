@@ -182,9 +182,12 @@ void frmAbc::Form_Paint() {
   DrawAlphabetTitle();
 }
 
+// A child who clicks to skip means the whole letter: the board still to be
+// written comes at once too.
 void frmAbc::Form_Click() {
   for (clsAlpha* w : {CapWriter.get(), SmallWriter.get(), WordWriter.get()})
     if (w) w->ForceStop();
+  if (writingBoards_) finishBoards_ = true;
 }
 
 void frmAbc::Form_Unload(bool& cancel) {
@@ -230,8 +233,11 @@ void frmAbc::PresentLetter(const std::string& letter) {
   PlaySound(WavesPath + letter + ".wav");
   ClearBoard(Picture1, CapWriter.get(), kCapitalBoard);
   ClearBoard(Picture2, SmallWriter.get(), kSmallBoard);
+  writingBoards_ = true;
+  finishBoards_ = false;
   WriteCapital();
   WriteSmall();
+  writingBoards_ = finishBoards_ = false;
   Picture1.SetMousePointer(tk::Pointer::Hand);
   Picture2.SetMousePointer(tk::Pointer::Hand);
   // The busy flag is clear from here on: a close may unload the window
@@ -312,7 +318,10 @@ void frmAbc::WriteBoard(tk::PictureBox& board, clsAlpha* writer, const BoardStyl
   board.Cls();
   DrawHoverBorder(board);
   writer->DrawBaseLines(style.writingGuides);
+  const auto speed = writer->Speed();
+  if (finishBoards_) writer->SetSpeed(0);
   writer->PrintAlpha(letter);
+  writer->SetSpeed(speed);
   board.SetMousePointer(tk::Pointer::Hand);
   SetBusy(false);
 }

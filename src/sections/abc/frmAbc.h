@@ -67,4 +67,8 @@ class frmAbc : public SectionFrame {
 
   std::string CurLetter_ = "Z";
   std::vector<std::string> LetterWords_;
+  // The boards of a presentation are being written; a click on the free
+  // window asked for the rest of that writing at once.
+  bool writingBoards_ = false;
+  bool finishBoards_ = false;
 };

@@ -184,6 +184,30 @@ TEST_F(AbcTest, AClickOnTheFreeWindowFinishesTheWritingAtOnce) {
   ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "Z");
 }
 
+TEST_F(AbcTest, AClickOnTheFreeWindowFinishesBothBoardsOfTheLetterAtOnce) {
+  frmAbc& f = Open();
+  Click(*f.chkCase[1]);  // both boards shown
+  const auto presentB = [&] {
+    const double t = pump.Now();
+    Click(*f.Label1[1]);
+    return pump.Now() - t;
+  };
+  const double whole = presentB();
+  ASSERT_GT(whole, 0.5);
+  double clickedAt = 0;
+  pump.AtPass(3, [&] {
+    clickedAt = pump.Now();
+    QTest::mouseClick(f.Widget(), Qt::LeftButton, {}, QPoint(400, 30));
+  });
+  presentB();
+  // Only the pause before the first word is left after the click.
+  EXPECT_NEAR(pump.Now() - clickedAt, 0.1, 0.01);
+  ExpectWritten(f.Picture1, *f.CapWriter, kCapitalBoard.writingGuides, "B");
+  ExpectWritten(f.Picture2, *f.SmallWriter, kSmallBoard.writingGuides, "b");
+  // The next presentation is written at its pace again.
+  EXPECT_NEAR(presentB(), whole, 1e-6);
+}
+
 TEST_F(AbcTest, BoardsAndWordPicturesLookPressedWhileHeld) {
   frmAbc& f = Open();
   const QRgb dark = qRgb(0, 0, 0), back = qRgb(160, 0, 48);

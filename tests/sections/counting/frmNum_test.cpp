@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/Media.h"
+#include "shell/modStd.h"
 #include "support/WindowTest.h"
 
 namespace {
@@ -216,6 +217,16 @@ TEST_F(CountingTest, InputWhileANumberIsShownIsDropped) {
   EXPECT_EQ(f.CurNum(), 4);
 }
 
+TEST_F(CountingTest, ATileClickWhileBusyLeavesAutoPlayCounting) {
+  frmNum& f = Open();
+  f.picAuto_Click();
+  f.SetBusy(true);
+  ClickTile(f, 30);
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+  EXPECT_EQ(f.CurNum(), 0);
+  f.SetBusy(false);
+}
+
 TEST_F(CountingTest, AutoPlayWrapsFromHundredAndATileClickRestartsIt) {
   frmNum& f = Open();
   f.picAuto_Click();
@@ -238,6 +249,34 @@ TEST_F(CountingTest, EscapeWhenIdleCloses) {
   EXPECT_FALSE(f.Loaded());
   EXPECT_EQ(sound.played, std::vector<std::string>{DataPath + "NumOut.wav"});
   EXPECT_EQ(f.Writer, nullptr);
+}
+
+class Owner : public tk::Form {};
+
+// How many pixels the window shows in white across the top of its middle.
+int WhiteTitlePixels(const frmNum& f) {
+  const QImage shown = f.Widget()->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 250; x < 550; ++x) n += shown.pixel(x, y) == qRgb(255, 255, 255);
+  return n;
+}
+
+TEST_F(CountingTest, OpensWithItsTitleTheFirstTimeAndAgain) {
+  tk::SetPump(nullptr);  // real waits, which run the paints as the program's do
+  Owner& owner = tk::Get<Owner>();
+  owner.Show();
+  for (int opening = 1; opening <= 2; ++opening) {
+    frmNum& f = tk::Get<frmNum>();
+    ZoomOpen(f, owner);
+    f.SetFocus();
+    QTest::qWait(50);
+    EXPECT_GT(WhiteTitlePixels(f), 300) << "opening " << opening;
+    f.picClose_Click();
+    QTest::qWait(20);
+    tk::CollectUnloadedForms();
+  }
+  tk::SetPump(&pump);
 }
 
 TEST_F(CountingTest, UnloadDuringAPrintCancelsItAndKeepsItsWriterUntilItEnds) {
