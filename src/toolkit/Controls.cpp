@@ -414,8 +414,20 @@ void CheckBox::Restyle() {
 
 // ---- Frame ----
 
+namespace {
+// A click on a frame's empty area is the frame's, not the window's beneath.
+class FrameWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+};
+}  // namespace
+
 Frame::Frame(Container& c) : Control(c) {
-  auto* w = new QWidget(c.ContainerWidget());
+  auto* w = new FrameWidget(c.ContainerWidget());
   w->setFocusPolicy(Qt::NoFocus);
   Attach(w);
 }

@@ -23,24 +23,28 @@ namespace {
 // A window that records the order of its handlers.
 class Probe : public tk::Form {
  public:
-  Probe() : box(*this), label(*this), timer(*this) {
+  Probe() : box(*this), label(*this), frame(*this), timer(*this) {
     box.Move(1500, 1500, 3000, 1500);
     label.Move(6000, 1500, 1500, 450);
+    frame.Move(1500, 4500, 3000, 1500);
   }
   void Form_Load() override { log += "load "; }
   void Form_Resize() override { log += "resize "; }
   void Form_Activate() override { log += "activate "; }
   void Form_Paint() override { log += "paint "; }
   void Form_KeyUp(int key, int) override { keys.push_back(key); }
+  void Form_Click() override { ++clicks; }
   void Form_Unload(bool& cancel) override {
     log += "unload ";
     cancel = refuse;
   }
   tk::PictureBox box;
   tk::Label label;
+  tk::Frame frame;
   tk::Timer timer;
   std::string log;
   std::vector<int> keys;
+  int clicks = 0;
   bool refuse = false;
 };
 
@@ -134,6 +138,17 @@ TEST(Form, KeyPreviewSeesKeysReleasedOverControls) {
   QTest::keyRelease(f.Widget(), Qt::Key_B);
   QTest::keyRelease(f.Widget(), Qt::Key_1, Qt::KeypadModifier);
   EXPECT_EQ(f.keys, (std::vector<int>{27, 66, 97}));
+  f.Unload();
+  tk::CollectUnloadedForms();
+}
+
+TEST(Form, AFrameTakesTheClicksOnItsEmptyArea) {
+  auto& f = tk::Get<Probe>();
+  f.Show();
+  QTest::mouseClick(f.frame.Widget(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(f.clicks, 0);
+  QTest::mouseClick(f.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(f.clicks, 1);
   f.Unload();
   tk::CollectUnloadedForms();
 }
