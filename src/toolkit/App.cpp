@@ -108,6 +108,21 @@ class KeyPreview : public QObject {
   QPointer<QWidget> lastReceiver_;
 };
 
+// Without a window manager a click is what makes a window active, and what
+// brings it to the front over the window that covered it.
+class ClickActivates : public QObject {
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::MouseButtonPress || !obj->isWidgetType()) return false;
+    Form* f = FormOfWidget(static_cast<QWidget*>(obj));
+    if (!f || f->IsActive() || internal::HasVisibleOwnedForm(f)) return false;
+    f->Widget()->raise();
+    f->Widget()->activateWindow();
+    internal::Activate(f);
+    return false;
+  }
+};
+
 void Sweep() {
   g_sweepQueued = false;
   if (PumpDepth() > 0) {
@@ -230,6 +245,8 @@ void InitApplication() {
     QFont::insertSubstitution(name, FontFamily(name));
   static KeyPreview preview;
   qApp->installEventFilter(&preview);
+  static ClickActivates clicks;
+  qApp->installEventFilter(&clicks);
   CurrentPump();
 }
 

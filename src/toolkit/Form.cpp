@@ -88,8 +88,6 @@ class FormWidget : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (!f_.loaded_) return;
-    // Without a window manager a click is what makes a window active.
-    if (!f_.IsActive() && !internal::HasVisibleOwnedForm(&f_)) internal::Activate(&f_);
     pressed_ = true;
     const QPointF p = e->position();
     f_.Form_MouseDown(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),

@@ -10,6 +10,7 @@
 #include "shell/ScreenGuard.h"
 #include "shell/modStd.h"
 #include "toolkit/App.h"
+#include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Screen.h"
 
@@ -40,6 +41,56 @@ TEST(RealScreen, ZoomOpenEndsExactlyCentredAndZoomCloseOneSizeUpAndRight) {
   EXPECT_TRUE(w.Visible());
   w.Unload();
   owner.Unload();
+  tk::CollectUnloadedForms();
+}
+
+// A menu with a framed viewer over part of it, the viewer's label out of the menu's reach.
+class Menu : public tk::Form {};
+class Viewer : public tk::Form {
+ public:
+  Viewer() : label(*this) { label.Move(4500, 3000, 1500, 1500); }
+  tk::Label label;
+};
+
+QString OnScreenAt(QPoint p) {
+  QTest::qWait(100);
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, p.x(), p.y(), 1, 1)
+      .toImage()
+      .pixelColor(0, 0)
+      .name();
+}
+
+TEST(RealScreen, TheClickThatActivatesAWindowRaisesIt) {
+  tk::SetOnAllUnloaded([] {});
+  Menu& menu = tk::Get<Menu>();
+  menu.SetBackColor({200, 0, 0});
+  menu.Move(0, 0, 800 * 15, 600 * 15);
+  menu.Show();
+  Viewer& viewer = tk::Get<Viewer>();
+  viewer.SetFramed(true);
+  viewer.SetBackColor({0, 0, 200});
+  viewer.Move(500 * 15, 400 * 15, 400 * 15, 300 * 15);
+  viewer.Show();
+  const QPoint overlap(600, 500);
+  const QString red = "#c80000", blue = "#0000c8";
+  ASSERT_EQ(OnScreenAt(overlap), blue);
+  struct Click {
+    QWidget* on;
+    tk::Form* activated;
+    QString atOverlap;
+  } clicks[] = {
+      {menu.Widget(), &menu, red},
+      {viewer.label.Widget(), &viewer, blue},
+      {menu.Widget(), &menu, red},
+  };
+  for (const Click& c : clicks) {
+    QTest::mouseClick(c.on, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(tk::ActiveForm(), c.activated);
+    EXPECT_EQ(OnScreenAt(overlap), c.atOverlap);
+  }
+  viewer.Unload();
+  menu.Unload();
   tk::CollectUnloadedForms();
 }
 
