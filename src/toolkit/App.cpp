@@ -37,37 +37,6 @@ Form* FormOfWidget(const QWidget* w) {
   return nullptr;
 }
 
-// The key code a window's key handlers see for a Qt key.
-int KeyCodeOf(const QKeyEvent* e) {
-  const int k = e->key();
-  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
-  if (k >= Qt::Key_0 && k <= Qt::Key_9)
-    return (e->modifiers() & Qt::KeypadModifier) ? kKeyNumpad0 + (k - Qt::Key_0) : k;
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-  switch (k) {
-    case Qt::Key_Escape: return kKeyEscape;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyReturn;
-    case Qt::Key_Space: return kKeySpace;
-    case Qt::Key_Backspace: return kKeyBack;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
-
 // Key preview: every key pressed or released in a window reaches the window's
 // handlers first, whichever of its controls has the focus.
 class KeyPreview : public QObject {
@@ -88,7 +57,8 @@ class KeyPreview : public QObject {
     lastReceiver_ = w;
     Form* f = FormOfWidget(w);
     if (!f) return false;
-    const int code = KeyCodeOf(e);
+    const int code =
+        internal::KeyCodeOf(*e, e->nativeScanCode() ? internal::KeyboardKeymap() : nullptr);
     const int shift = internal::ShiftOf(e->modifiers());
     if (ev->type() == QEvent::KeyPress) {
       if (code) f->Form_KeyDown(code, shift);

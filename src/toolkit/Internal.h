@@ -5,6 +5,9 @@
 
 #include "toolkit/Controls.h"
 
+class QKeyEvent;
+struct xkb_keymap;
+
 namespace tk {
 class Form;
 namespace internal {
@@ -23,6 +26,16 @@ QColor Q(Color c);
 // Repaints r of w within one screen frame: changes that come faster than the
 // screen shows them are gathered into one repaint.
 void UpdateAtFramePace(QWidget* w, const QRect& r);
+
+// The Latin letter ('A' to 'Z') or digit ('0' to '9') of the key that typed
+// keysym: the active layout's where it has one on that key, else the first
+// Latin layout's; 0 for the other keys.
+int LatinKeyOf(xkb_keymap* keymap, unsigned keycode, unsigned keysym);
+// The keyboard's keymap, or nullptr.
+xkb_keymap* KeyboardKeymap();
+// The key code a window's key handlers see; letter and digit keys are read
+// by their place in keymap when there is one and the event has a scan code.
+int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap);
 
 }  // namespace internal
 }  // namespace tk

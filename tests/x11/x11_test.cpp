@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include "toolkit/App.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
+#include "toolkit/Internal.h"
 #include "toolkit/Screen.h"
 
 namespace {
@@ -92,6 +95,16 @@ TEST(RealScreen, TheClickThatActivatesAWindowRaisesIt) {
   viewer.Unload();
   menu.Unload();
   tk::CollectUnloadedForms();
+}
+
+TEST(RealScreen, LetterAndDigitKeysAreReadInTheServersKeymap) {
+  xkb_keymap* keymap = tk::internal::KeyboardKeymap();
+  ASSERT_NE(keymap, nullptr);
+  // The server's keyboard is US: a Russian ef or an exclamation mark typed
+  // on the keys of A and 1 are those keys.
+  EXPECT_EQ(tk::internal::LatinKeyOf(keymap, KEY_A + 8, XKB_KEY_Cyrillic_ef), 'A');
+  EXPECT_EQ(tk::internal::LatinKeyOf(keymap, KEY_1 + 8, XKB_KEY_exclam), '1');
+  EXPECT_EQ(tk::internal::LatinKeyOf(keymap, KEY_SEMICOLON + 8, XKB_KEY_semicolon), 0);
 }
 
 TEST(RealScreen, SmallScreenShowsTheCriticalBoxWithTheWarning) {
