@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -105,6 +106,30 @@ TEST(RealScreen, LetterAndDigitKeysAreReadInTheServersKeymap) {
   EXPECT_EQ(tk::internal::LatinKeyOf(keymap, KEY_A + 8, XKB_KEY_Cyrillic_ef), 'A');
   EXPECT_EQ(tk::internal::LatinKeyOf(keymap, KEY_1 + 8, XKB_KEY_exclam), '1');
   EXPECT_EQ(tk::internal::LatinKeyOf(keymap, KEY_SEMICOLON + 8, XKB_KEY_semicolon), 0);
+}
+
+class KeyWindow : public tk::Form {
+ public:
+  void Form_KeyUp(int key, int shift) override {
+    if (key != 16) keys.push_back({key, shift});
+  }
+  std::vector<std::pair<int, int>> keys;
+};
+
+TEST(RealScreen, KeysTypedThroughTheServerReachTheWindowByTheirPlace) {
+  tk::SetOnAllUnloaded([] {});
+  KeyWindow& w = tk::Get<KeyWindow>();
+  w.Show();
+  w.SetFocus();
+  QTest::qWait(100);
+  // Shift+1 types "!", which is still the 1 key; Escape and a letter as they are.
+  ASSERT_EQ(QProcess::execute("xdotool", {"keydown", "shift", "key", "1", "keyup", "shift", "key",
+                                          "b", "Escape"}),
+            0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.keys.size() >= 3; }, 2000));
+  EXPECT_EQ(w.keys, (std::vector<std::pair<int, int>>{{49, 1}, {66, 0}, {27, 0}}));
+  w.Unload();
+  tk::CollectUnloadedForms();
 }
 
 TEST(RealScreen, SmallScreenShowsTheCriticalBoxWithTheWarning) {
