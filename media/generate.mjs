@@ -211,7 +211,7 @@ async function finish(raw, out, { trim = true, before = [], fit = 0, tail = 0.06
   const trimmed = `${raw}.t.wav`;
   const cut = ['silence', '1', '0.01', '0.1%'];
   const ends = trim ? ['highpass', '60', ...cut, 'reverse', ...cut, 'reverse'] : [];
-  await run('sox', [raw, '-r', String(RATE), '-c', '1', '-b', '16', trimmed, ...before, ...ends]);
+  await run('sox', ['-R', raw, '-r', String(RATE), '-c', '1', '-b', '16', trimmed, ...before, ...ends]);
   const pads = trim ? ['pad', '0.03', String(tail)] : [];
   let faster = [];
   if (fit) {
@@ -220,7 +220,7 @@ async function finish(raw, out, { trim = true, before = [], fit = 0, tail = 0.06
     if (seconds > room) faster = ['tempo', '-s', (seconds / room).toFixed(4)];
   }
   const padded = `${raw}.p.wav`;
-  await run('sox', [trimmed, '-b', '16', padded, ...faster, ...pads]);
+  await run('sox', ['-R', trimmed, '-b', '16', padded, ...faster, ...pads]);
   writeWave(out, level(readWave(padded)));
   fs.rmSync(trimmed);
   fs.rmSync(padded);
@@ -341,7 +341,8 @@ for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, pa
 for (const [file, recipe] of table('effects.tsv'))
   soundTasks.push(async () => {
     const raw = path.join(work, 'raw', file);
-    await run('sox', ['-n', '-r', RATE, '-c', '1', '-b', '16', raw, ...recipe.split(/\s+/)]);
+    // Repeatable (-R): noise comes out the same at every build, and so does its loudness.
+    await run('sox', ['-R', '-n', '-r', RATE, '-c', '1', '-b', '16', raw, ...recipe.split(/\s+/)]);
     await finish(raw, path.join(stage, 'Data', file), { trim: false });
   });
 

@@ -77,7 +77,7 @@ std::vector<Stretch> Stretches(const QByteArray& raw) {
   for (size_t i = 0; i < out.size(); ++i)
     out[i].rms = std::sqrt(energy[i].first / double(energy[i].second));
   // A window astride a tone's edge can be taken for the other tone: it joins
-  // the stretch it touches.
+  // the stretch it touches (to the millisecond, which windows round to).
   std::vector<Stretch> joined;
   for (size_t i = 0; i < out.size(); ++i) {
     const Stretch& st = out[i];
@@ -85,11 +85,12 @@ std::vector<Stretch> Stretches(const QByteArray& raw) {
     const int gap =
         joined.empty() ? 0 : st.startMs - joined.back().startMs - joined.back().lengthMs;
     // A loaded server may leave a short gap inside a sound: it is one sound.
-    if (!joined.empty() && joined.back().kind == st.kind && gap > 0 && gap < kGapMs) {
+    if (!joined.empty() && joined.back().kind == st.kind && gap > 1 && gap < kGapMs) {
       joined.back().lengthMs = st.startMs + st.lengthMs - joined.back().startMs;
-    } else if (edge && !joined.empty() && gap == 0) {
+    } else if (edge && !joined.empty() && std::abs(gap) <= 1) {
       joined.back().lengthMs += st.lengthMs;
-    } else if (edge && i + 1 < out.size() && st.startMs + st.lengthMs == out[i + 1].startMs) {
+    } else if (edge && i + 1 < out.size() &&
+               std::abs(out[i + 1].startMs - st.startMs - st.lengthMs) <= 1) {
       out[i + 1].startMs = st.startMs;
       out[i + 1].lengthMs += st.lengthMs;
     } else {
