@@ -39,8 +39,10 @@ std::vector<Pt> Path(const std::vector<Sample>& drawn, double grain) {
   }
   const Pt last{drawn.back().x, drawn.back().y};
   if (path.size() > 1 && Distance(last, path.back()) > 0) {
-    if (Distance(last, path.back()) < grain) path.back() = last;
-    else path.push_back(last);
+    if (Distance(last, path.back()) < grain)
+      path.back() = last;
+    else
+      path.push_back(last);
   }
   return path;
 }
@@ -100,10 +102,14 @@ double FrechetDistance(const std::vector<Pt>& a, const std::vector<Pt>& b) {
   for (size_t i = 0; i < a.size(); ++i) {
     for (size_t j = 0; j < b.size(); ++j) {
       const double d = Distance(a[i], b[j]);
-      if (i == 0 && j == 0) row[j] = d;
-      else if (i == 0) row[j] = std::max(row[j - 1], d);
-      else if (j == 0) row[j] = std::max(prev[j], d);
-      else row[j] = std::max(std::min({prev[j], prev[j - 1], row[j - 1]}), d);
+      if (i == 0 && j == 0)
+        row[j] = d;
+      else if (i == 0)
+        row[j] = std::max(row[j - 1], d);
+      else if (j == 0)
+        row[j] = std::max(prev[j], d);
+      else
+        row[j] = std::max(std::min({prev[j], prev[j - 1], row[j - 1]}), d);
     }
     std::swap(row, prev);
   }
@@ -130,8 +136,8 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   if (!(ratio < lengthLimit && ratio > 1 / lengthLimit)) return Verdict::kLength;
   const std::vector<Pt> want = Resample(model, kSamples), got = Resample(path, kSamples);
   if (Agreement(want, got) < kMinAgreement) return Verdict::kWrongWay;
-  const double shape = FrechetDistance(Centred(want, tolerance.letterHeight),
-                                       Centred(got, tolerance.letterHeight));
+  const double shape =
+      FrechetDistance(Centred(want, tolerance.letterHeight), Centred(got, tolerance.letterHeight));
   if (shape > kShapeReach * tolerance.leniency) return Verdict::kShape;
   return Verdict::kAccepted;
 }

@@ -21,12 +21,12 @@ struct Tolerance {
 enum class Verdict {
   kAccepted,
   kNothingDrawn,
-  kStartFar,   // began away from the model's start
-  kEndFar,     // finished away from the model's end
-  kWrongWay,   // ran against the model's direction
-  kLength,     // much shorter or longer than the model
-  kShape,      // strayed from the model's shape
-  kNotATap,    // a line where a dot belongs
+  kStartFar,  // began away from the model's start
+  kEndFar,    // finished away from the model's end
+  kWrongWay,  // ran against the model's direction
+  kLength,    // much shorter or longer than the model
+  kShape,     // strayed from the model's shape
+  kNotATap,   // a line where a dot belongs
 };
 
 // A dot (one model point) wants a tap near it; a line wants a stroke that

@@ -10,7 +10,7 @@
 
 namespace trace {
 void PrintTo(Verdict v, std::ostream* os) {
-  static const char* const names[] = {"accepted", "nothing drawn", "start far", "end far",
+  static const char* const names[] = {"accepted",  "nothing drawn", "start far", "end far",
                                       "wrong way", "length",        "shape",     "not a tap"};
   *os << names[static_cast<int>(v)];
 }
@@ -114,7 +114,9 @@ TEST(StrokeCheck, WhatIsNotTheModelStrokeIsRefused) {
       if (k + 1 < strokes.size()) refused(Along(strokes[k + 1], 7), "the next stroke first");
       if (k > 0) refused(Along(strokes[k - 1], 7), "the last stroke again");
       if (want.dot()) {
-        refused(Hand({want.points.front(), {want.points.front().x, want.points.front().y + 0.3 * kHeight}}, 3),
+        refused(Hand({want.points.front(),
+                      {want.points.front().x, want.points.front().y + 0.3 * kHeight}},
+                     3),
                 "a line for a dot");
         continue;
       }
