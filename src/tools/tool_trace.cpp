@@ -38,7 +38,8 @@ void Print(const trace::Rect& button, const std::vector<trace::TraceGlyph>& glyp
     for (const alpha::ModelStroke& s : g.strokes) {
       std::string line = "stroke";
       for (const alpha::Pt& p : s.points)
-        line += " " + std::to_string(Pixel(originX + p.x)) + "," + std::to_string(Pixel(originY + p.y));
+        line +=
+            " " + std::to_string(Pixel(originX + p.x)) + "," + std::to_string(Pixel(originY + p.y));
       std::puts(line.c_str());
     }
   }

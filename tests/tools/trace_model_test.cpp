@@ -67,10 +67,10 @@ TEST(TraceModel, PrintsTheButtonThenEachPenStroke) {
 }
 
 TEST(TraceModel, RefusesWhatNoWindowAsksFor) {
-  for (const QStringList& args : {QStringList{"abc"}, QStringList{"abc", "AB"},
-                                  QStringList{"abc", "3"}, QStringList{"numbers", "0"},
-                                  QStringList{"numbers", "21"}, QStringList{"numbers", "x"},
-                                  QStringList{"counting", "5"}}) {
+  for (const QStringList& args :
+       {QStringList{"abc"}, QStringList{"abc", "AB"}, QStringList{"abc", "3"},
+        QStringList{"numbers", "0"}, QStringList{"numbers", "21"}, QStringList{"numbers", "x"},
+        QStringList{"counting", "5"}}) {
     const ToolRun r = TraceModel(args);
     EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.lines.isEmpty()) << args.join(' ').toStdString();
