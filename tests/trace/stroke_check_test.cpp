@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <ostream>
-#include <random>
 #include <string>
 
+#include "Hand.h"
 #include "alpha/ModelStrokes.h"
 #include "trace/StrokeCheck.h"
 
@@ -35,40 +35,14 @@ std::string Every() {
   return s;
 }
 
-// A child's hand along a path: a slow sideways wobble of about 3 % of the
-// letter height, a little tremor, and a pace that keeps changing.
 std::vector<Sample> Hand(const std::vector<Pt>& path, unsigned seed, double wobble = 0.03) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> unit(0, 1);
-  const std::vector<Pt> dense = trace::Resample(path, 400);
-  double length = 0;
-  for (size_t i = 1; i < dense.size(); ++i)
-    length += std::hypot(dense[i].x - dense[i - 1].x, dense[i].y - dense[i - 1].y);
-  const double phase = unit(rng) * 6.3, wave = (0.3 + 0.3 * unit(rng)) * kHeight;
-  std::vector<Sample> out;
-  double t = 0;
-  for (size_t i = 0;; i += 1 + static_cast<size_t>(unit(rng) * 6)) {
-    i = std::min(i, dense.size() - 1);
-    const Pt& a = dense[i > 0 ? i - 1 : 0];
-    const Pt& b = dense[std::min(i + 1, dense.size() - 1)];
-    const double d = std::max(std::hypot(b.x - a.x, b.y - a.y), 1e-9);
-    const double along = length * i / (dense.size() - 1);
-    const double side = wobble * kHeight * std::sin(phase + along / wave * 6.3);
-    const double tremor = 0.01 * kHeight;
-    out.push_back({dense[i].x - side * (b.y - a.y) / d + tremor * (unit(rng) - 0.5),
-                   dense[i].y + side * (b.x - a.x) / d + tremor * (unit(rng) - 0.5), t});
-    t += 0.005 + 0.03 * unit(rng);
-    if (i == dense.size() - 1) break;
-  }
-  return out;
+  return hand::Hand(path, seed, kHeight, wobble);
 }
-
 std::vector<Sample> Tap(const Pt& at) {
-  return {{at.x, at.y, 0}, {at.x + 0.01 * kHeight, at.y, 0.08}};
+  return hand::Tap(at, kHeight);
 }
-
 std::vector<Sample> Along(const alpha::ModelStroke& stroke, unsigned seed) {
-  return stroke.dot() ? Tap(stroke.points.front()) : Hand(stroke.points, seed);
+  return hand::Along(stroke, seed, kHeight);
 }
 
 TEST(StrokeCheck, EveryGlyphTracedByHandIsAccepted) {
