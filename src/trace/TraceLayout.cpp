@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "alpha/BoardStyle.h"
 #include "alpha/clsAlpha.h"
 
 namespace trace {
@@ -25,8 +26,8 @@ void SetTraceRow(clsAlpha& writer, float surfaceWidth, float surfaceHeight) {
   writer.SetAHeight(h);
   writer.SetATop((surfaceHeight - h) / 2);
   writer.SetAYMargin(writer.ATop());
-  writer.SetAWidth(h * 2 / 5.5f);
-  writer.SetAXMargin(h * 0.05f);
+  writer.SetAWidth(BoxWidth(kCapitalBoard, h));
+  writer.SetAXMargin(h * kGlyphGap);
 }
 
 std::vector<TraceGlyph> TraceGlyphs(const clsAlpha& writer, const std::string& text) {
