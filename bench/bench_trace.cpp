@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "menu/frmStart.h"
 #include "sections/abc/frmAbc.h"
-#include "shell/menu/frmStart.h"
 #include "shell/modStd.h"
 #include "trace/TraceLayout.h"
 
