@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "alpha/Glyphs.h"
 #include "toolkit/App.h"
@@ -48,6 +49,14 @@ inline double StatusMB(const std::string& field) {
     in.ignore(1 << 12, '\n');
   }
   return 0;
+}
+
+// The extremes of a benchmark's repetitions, for ComputeStatistics.
+inline double Min(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+inline double Max(const std::vector<double>& v) {
+  return *std::max_element(v.begin(), v.end());
 }
 
 // The main loop for the given time, as the program's own main loop runs: not

@@ -176,13 +176,6 @@ void BM_AlphabetAutoPlayFive(benchmark::State& state) {
   w.abc.TmrAuto->Tick = tick;
 }
 
-double Min(const std::vector<double>& v) {
-  return *std::min_element(v.begin(), v.end());
-}
-double Max(const std::vector<double>& v) {
-  return *std::max_element(v.begin(), v.end());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,8 +194,8 @@ int main(int argc, char** argv) {
         ->Repetitions(5)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics("min", Min)
-        ->ComputeStatistics("max", Max);
+        ->ComputeStatistics("min", bench::Min)
+        ->ComputeStatistics("max", bench::Max);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

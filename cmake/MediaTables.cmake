@@ -66,4 +66,4 @@ endfunction()
 
 zorvik_media_table(menu.tsv Menu code picture colour intro says)
 zorvik_media_table(colours.tsv Colours name value)
-zorvik_media_table(effects.tsv Effects file recipe)
+zorvik_media_table(effects.tsv Effects file recipe says)

@@ -233,7 +233,7 @@ const spokenPhones = [];
 // of a short phrase it carries the stress. With a carrier the phrase is read and the name is
 // cut out of it where the voice's own timings say it starts.
 let rawCount = 0;
-function english(text, out, { stretch = WORD_STRETCH, carrier = '', fit = 0, tail } = {}) {
+function english(text, out, { stretch = WORD_STRETCH, carrier = '', fit = 0, tail, listed = out } = {}) {
   return async () => {
     const raw = path.join(work, 'raw', `${rawCount++}.wav`);
     const said = await run('flite', ['-voice', 'slt', '-add_lex', LEXICON, '--setf', `duration_stretch=${stretch}`,
@@ -248,7 +248,7 @@ function english(text, out, { stretch = WORD_STRETCH, carrier = '', fit = 0, tai
         from = Number(end);
       } else if (phone !== 'pau') phones.push(phone);
     }
-    spokenPhones.push([path.relative(stage, out), text, phones.join(' ')]);
+    spokenPhones.push([path.relative(stage, listed), text, phones.join(' ')]);
     const before = carrier ? ['trim', from.toFixed(3), 'fade', '0.005'] : [];
     await finish(raw, out, { before, fit, tail });
   };
@@ -338,12 +338,20 @@ for (const w of new Set(sectionWords)) {
   soundTasks.push(hindi(words.get(w).hindi, path.join(stage, 'Waves/Comment', `H${w}.wav`)));
 }
 for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, path.join(stage, 'Waves/Comment', intro), { stretch: '1.0' }));
-for (const [file, recipe] of table('effects.tsv'))
+for (const [file, recipe, words] of table('effects.tsv'))
   soundTasks.push(async () => {
     const raw = path.join(work, 'raw', file);
+    const out = path.join(stage, 'Data', file);
     // Repeatable (-R): noise comes out the same at every build, and so does its loudness.
     await run('sox', ['-R', '-n', '-r', RATE, '-c', '1', '-b', '16', raw, ...recipe.split(/\s+/)]);
-    await finish(raw, path.join(stage, 'Data', file), { trim: false });
+    if (words !== '-') {
+      const voice = path.join(work, 'raw', `said-${file}`);
+      await english(words, voice, { stretch: '1.0', listed: out })();
+      const joined = path.join(work, 'raw', `joined-${file}`);
+      await run('sox', ['-R', raw, voice, joined]);
+      fs.renameSync(joined, raw);
+    }
+    await finish(raw, out, { trim: false });
   });
 
 // ---------------------------------------------------------------- texts

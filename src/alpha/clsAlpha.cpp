@@ -105,7 +105,7 @@ void clsAlpha::Print(const std::string& text, bool centred) {
   const int pen = surface_->DrawWidth();
   surface_->SetDrawWidth(drawWidth_);
   const std::u32string chars = Characters(text);
-  if (centred) aLeft_ = (width_ - chars.size() * (aWidth_ + 2 * aXMargin_)) / 2 + left_;
+  if (centred) aLeft_ = CentredALeft(chars.size());
   for (char32_t c : chars) {
     if (cancelRequested_) break;
     DrawChar(c);

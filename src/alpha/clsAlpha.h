@@ -75,6 +75,10 @@ class clsAlpha {
   void PrintAlpha(const std::string& text);
   // Writes text from where the pen stands.
   void PrintAlphaX(const std::string& text);
+  // Where PrintAlpha puts the first of that many glyphs' boxes.
+  float CentredALeft(size_t glyphs) const {
+    return (width_ - glyphs * (aWidth_ + 2 * aXMargin_)) / 2 + left_;
+  }
 
   // The four writing guides across the band, one pixel wide.
   void DrawBaseLines(tk::Color c);

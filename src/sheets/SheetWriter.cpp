@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "alpha/RecordingSurface.h"
+#include "alpha/InstantPump.h"
+#include "alpha/ModelStrokes.h"
 #include "alpha/clsAlpha.h"
-#include "toolkit/Pump.h"
 
 namespace sheets {
 
@@ -17,24 +17,6 @@ namespace {
 constexpr tk::Color kPrintInk = tk::RGB(90, 90, 90);
 // Copies to trace use a finer pen, so the engine's dots show as dotted lines.
 constexpr int kTracePen = 4;
-constexpr double kStepDelay = 0.001;
-
-// A clock that jumps to every deadline: a traced print keeps the waits that
-// tell its strokes apart and still takes no time.
-class InstantPump : public tk::Pump {
- public:
-  InstantPump() : before_(&tk::CurrentPump()) { tk::SetPump(this); }
-  ~InstantPump() override { tk::SetPump(before_); }
-  InstantPump(const InstantPump&) = delete;
-  InstantPump& operator=(const InstantPump&) = delete;
-  double Now() override { return now_; }
-  void DoEvents() override {}
-  void WaitEvents(double deadline) override { now_ = std::max(now_, deadline); }
-
- private:
-  tk::Pump* before_;
-  double now_ = 0;
-};
 
 void SetBox(clsAlpha& writer, const RowKind& kind, float aTop) {
   writer.SetAHeight(kind.aHeight);
@@ -42,10 +24,6 @@ void SetBox(clsAlpha& writer, const RowKind& kind, float aTop) {
   writer.SetAYMargin(aTop);
   writer.SetAWidth(BoxWidth(kind));
   writer.SetAXMargin(BoxMargin(kind));
-}
-
-float Distance(const alpha::RecordedDot& a, const alpha::RecordedDot& b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 float MarkHeight(const RowKind& kind) {
@@ -143,31 +121,17 @@ void DrawRow(PdfSurface& surface, const Row& row, const Item& item, const Paper&
 }  // namespace
 
 std::vector<PenStroke> PenStrokes(char32_t c, const RowKind& kind, float aLeft, float aTop) {
-  InstantPump pump;
-  alpha::RecordingSurface record;
-  clsAlpha writer;
-  writer.SetPictBox(&record);
-  SetBox(writer, kind, aTop);
-  writer.SetALeft(aLeft);
-  writer.SetSpeed(static_cast<float>(kStepDelay * 1000));
-  writer.PrintAlphaX(Utf8(std::u32string(1, c)));
-  const std::vector<alpha::TracedStroke> traced = alpha::SplitStrokes(record.dots, kStepDelay);
-  // Some scripts start the next stroke a hair from where the last one ended.
-  const float joined = kind.aHeight * 0.05f;
   std::vector<PenStroke> out;
-  for (size_t k = 0; k < traced.size(); ++k) {
-    const bool runsOn = k > 0 && !traced[k - 1].pauseAfter && !traced[k - 1].single &&
-                        !traced[k].single &&
-                        Distance(traced[k - 1].end(), traced[k].start()) < joined;
-    if (runsOn) continue;
-    const std::vector<alpha::RecordedDot>& dots = traced[k].dots;
-    PenStroke s{dots.front().x, dots.front().y, 0, 0};
-    // The first two dots that differ tell the way the pen goes.
-    for (const alpha::RecordedDot& d : dots) {
-      const float len = Distance(d, dots.front());
-      if (len > 0.5f) {
-        s.dx = (d.x - s.x) / len;
-        s.dy = (d.y - s.y) / len;
+  for (const alpha::ModelStroke& m :
+       alpha::ModelStrokes(c, {aLeft, aTop, BoxWidth(kind), kind.aHeight})) {
+    const alpha::Pt start = m.points.front();
+    PenStroke s{static_cast<float>(start.x), static_cast<float>(start.y), 0, 0};
+    // The first two points that differ tell the way the pen goes.
+    for (const alpha::Pt& p : m.points) {
+      const double len = std::hypot(p.x - start.x, p.y - start.y);
+      if (len > 0.5) {
+        s.dx = static_cast<float>((p.x - start.x) / len);
+        s.dy = static_cast<float>((p.y - start.y) / len);
         break;
       }
     }
@@ -179,7 +143,7 @@ std::vector<PenStroke> PenStrokes(char32_t c, const RowKind& kind, float aLeft, 
 void DrawSheets(const Plan& plan, const std::vector<Item>& items, const Paper& paper,
                 PdfSurface& surface) {
   // Speed 0 draws without waits, but the engine still reads the clock.
-  InstantPump pump;
+  alpha::InstantPump pump;
   for (size_t p = 0; p < plan.pages.size(); ++p) {
     if (p > 0) surface.NewPage();
     DrawPageFrame(surface, paper, p, plan.pages.size());

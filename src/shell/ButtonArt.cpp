@@ -138,3 +138,36 @@ tk::Picture SpeakerPicture() {
   });
   return pic;
 }
+
+tk::Picture PencilPicture() {
+  static const tk::Picture pic = Vector([](QPainter& p) {
+    p.setPen(QPen(QColor(40, 110, 220), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 28), QPointF(14, 28));
+    p.translate(16, 16);
+    p.rotate(-45);
+    // Pointing left and down once turned: point, wood, body, band, rubber.
+    QPainterPath point;
+    point.moveTo(-15, 0);
+    point.lineTo(-8, -4);
+    point.lineTo(-8, 4);
+    point.closeSubpath();
+    const QPen outline(QColor(70, 45, 10), 1.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(outline);
+    p.setBrush(QColor(240, 200, 150));
+    p.drawPath(point);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(50, 50, 50));
+    p.drawEllipse(QPointF(-13.6, 0), 1.4, 1.4);
+    p.setPen(outline);
+    QLinearGradient body(0, -4, 0, 4);
+    body.setColorAt(0, QColor(255, 225, 60));
+    body.setColorAt(1, QColor(235, 160, 0));
+    p.setBrush(body);
+    p.drawRect(QRectF(-8, -4, 16, 8));
+    p.setBrush(QColor(190, 190, 200));
+    p.drawRect(QRectF(8, -4, 3, 8));
+    p.setBrush(QColor(240, 120, 140));
+    p.drawRoundedRect(QRectF(11, -4, 4, 8), 1.5, 1.5);
+  });
+  return pic;
+}

@@ -8,3 +8,4 @@ tk::Picture ClosePicture();              // a red disc with a white cross, vecto
 tk::Picture ArrowPicture(ArrowDir dir);  // 32 x 32
 tk::Picture ComputerPicture();           // a small computer, 32 x 32
 tk::Picture SpeakerPicture();            // a loudspeaker, 32 x 32
+tk::Picture PencilPicture();             // a yellow pencil writing a line, 32 x 32

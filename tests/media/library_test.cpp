@@ -161,6 +161,43 @@ TEST(MediaSounds, TheEffectsCutOffByTheNextSoundAreOverInTenMilliseconds) {
   }
 }
 
+// A stroke that misses must not sound like a mistake: a soft, low tone without the sharp
+// overtones of a buzzer, that swells in rather than starting with a click; the chime of a
+// stroke that fits may be brighter but is just as soft at its start.
+TEST(MediaSounds, TheTracingSoundsAreGentle) {
+  const struct {
+    const char* name;
+    double brightestHz;
+  } cases[] = {{"TraceTry.wav", 600}, {"TraceGood.wav", 2600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SF_INFO info{};
+    SNDFILE* sf =
+        sf_open(QFile::encodeName(Library() + "/Data/" + c.name).constData(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    std::vector<float> samples(size_t(info.frames));
+    sf_readf_float(sf, samples.data(), info.frames);
+    sf_close(sf);
+    ASSERT_GT(samples.size(), 2u);
+    // For a pure tone of f Hz the slope's energy is (2 pi f / rate)^2 times the signal's;
+    // a buzzer's edges make it many times more.
+    double energy = 0, slope = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+      energy += double(samples[i]) * samples[i];
+      const double d = double(samples[i]) - samples[i - 1];
+      slope += d * d;
+    }
+    const double brightest = 2 * 3.14159265 * c.brightestHz / info.samplerate;
+    EXPECT_LT(slope / energy, brightest * brightest);
+    float peak = 0, first = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      peak = std::max(peak, std::fabs(samples[i]));
+      if (i < size_t(info.samplerate / 500)) first = std::max(first, std::fabs(samples[i]));
+    }
+    EXPECT_LT(first, 0.5f * peak) << "starts with a click";
+  }
+}
+
 // What the voice said for each recording, phone by phone, as the generator noted it.
 std::map<QString, QString> SpokenPhones() {
   std::map<QString, QString> phones;
@@ -209,6 +246,7 @@ TEST(MediaSounds, SayWhatTheyShouldPhoneByPhone) {
       {"Waves/Nut.wav", "n ah t"},
       {"Waves/Sound/Tooth.wav", "t uw th"},
       {"Waves/Comment/ETooth.wav", "t uw th"},
+      {"Data/TraceDone.wav", "w eh l d ah n"},
   };
   for (const auto& [file, want] : whole) EXPECT_EQ(phones[file], want) << file.toStdString();
   EXPECT_TRUE(phones["Waves/Comment/EABCIntro.wav"].endsWith("f r ah m ey t ax z eh d"))

@@ -97,6 +97,9 @@ void frmAbc::Form_Load() {
   SmallWriter = BoardWriter(Picture2, kSmallBoard);
   WordWriter = std::make_unique<clsAlpha>();
   WordWriter->SetPictBox(this);
+  TraceMode = std::make_unique<TracePad>(*this, picMain, kCapitalBoard);
+  TraceMode->Toggled = [this] { TraceToggled(); };
+  TraceMode->Finished = [this] { TmrAuto->SetEnabled(AutoOn()); };
   for (tk::PictureBox* box : {&Picture1, &Picture2, &picMain}) {
     box->SetBackColor(BackColor());
     DrawUpBorder(*box);
@@ -149,6 +152,7 @@ void frmAbc::Layout() {
   }
 
   picMain.Move((sw - picMain.Width()) / 2 + 720, (sh - picMain.Height()) / 2 - 360);
+  if (TraceMode) TraceMode->Layout(sw);
   Picture1.Move(picMain.Left() - Picture1.Width() - 240, picMain.Top());
   Picture2.Move(picMain.Left() - Picture1.Width() - 240,
                 picMain.Top() + picMain.Height() - Picture2.Height());
@@ -201,6 +205,7 @@ void frmAbc::Form_Unload(bool& cancel) {
   }
   for (clsAlpha* w : {CapWriter.get(), SmallWriter.get(), WordWriter.get()})
     if (w) w->CancelDraw();
+  if (TraceMode) TraceMode->End();
   Hide();
   for (clsAlpha* w : {CapWriter.get(), SmallWriter.get(), WordWriter.get()})
     if (w) w->ForceStop();
@@ -212,6 +217,8 @@ void frmAbc::Form_Unload(bool& cancel) {
 // ---- presentation ----
 
 void frmAbc::PresentLetter(const std::string& letter) {
+  if (TraceMode) TraceMode->End();
+  presented_ = true;
   if (letter != CurLetter_) {
     if (!TmrAuto->Enabled()) PlaySound(DataPath + "AbcChng.wav");
     LoadLetterWords(letter);
@@ -245,7 +252,11 @@ void frmAbc::PresentLetter(const std::string& letter) {
   Delay(0.1f);
   if (!Loaded()) return;
   picIcon_Click(0);
-  TmrAuto->SetEnabled(AutoOn());
+  // In trace mode auto play waits for the child's turn.
+  if (TraceMode && TraceMode->On())
+    StartTrace();
+  else
+    TmrAuto->SetEnabled(AutoOn());
 }
 
 void frmAbc::LoadLetterWords(const std::string& letter) {
@@ -268,6 +279,8 @@ void frmAbc::LoadLetterWords(const std::string& letter) {
 
 // Not guarded: a word picture can be shown while a letter is written.
 void frmAbc::picIcon_Click(int index) {
+  // The picture takes the big box back from a turn at tracing.
+  if (TraceMode) TraceMode->End();
   picMain.Cls();
   const std::string& tag = picIcon[index]->Tag;
   if (!tag.empty()) {
@@ -370,6 +383,8 @@ void frmAbc::chkCase_Click(int index) {
     WriteSmall();
   else
     WriteCapital();
+  // The turn asks for the letters the boards show.
+  if (TraceMode && TraceMode->Tracing() && Loaded()) StartTrace();
 }
 
 void frmAbc::Picture1_Click() {
@@ -384,6 +399,27 @@ void frmAbc::Picture2_Click() {
 
 void frmAbc::picMain_Click() {
   if (!picMain.Tag.empty() && WordWriter) WordWriter->DrawBaseLines(kAlphabetWordLine.guides);
+}
+
+// ---- trace mode ----
+
+void frmAbc::StartTrace() {
+  clsAlpha row;
+  trace::SetTraceRow(row, picMain.ScaleWidth(), picMain.ScaleHeight());
+  const std::string text = trace::AlphabetTraceText(CurLetter_[0], Picture2.Visible());
+  TraceMode->Begin("abc " + text, row, text);
+}
+
+void frmAbc::TraceToggled() {
+  if (Busy() || !presented_) return;
+  if (TraceMode->On()) {
+    TmrAuto->SetEnabled(false);
+    StartTrace();
+    return;
+  }
+  picMain.Cls();
+  if (!picMain.Tag.empty()) DrawWordPicture(picMain, picMain.Tag);
+  TmrAuto->SetEnabled(AutoOn());
 }
 
 tk::Label& frmAbc::LabelOf(const std::string& letter) {

@@ -5,6 +5,7 @@
 
 #include "alpha/clsAlpha.h"
 #include "shell/SectionFrame.h"
+#include "shell/TracePad.h"
 #include "toolkit/Controls.h"
 
 // The alphabet section: the 26 capitals as jump labels. For the letter the
@@ -28,6 +29,8 @@ class frmAbc : public SectionFrame {
   // Writers of the capital board, the small board and the word below picMain;
   // they live from load to unload.
   std::unique_ptr<clsAlpha> CapWriter, SmallWriter, WordWriter;
+  // Trace mode: the pencil button, and the child's turn on the big picture.
+  std::unique_ptr<TracePad> TraceMode;
 
   void Form_Load() override;
   void Form_Resize() override;
@@ -64,8 +67,11 @@ class frmAbc : public SectionFrame {
                   const std::string& letter);
   void PresentNeighbour(int step);
   tk::Label& LabelOf(const std::string& letter);
+  void StartTrace();
+  void TraceToggled();
 
   std::string CurLetter_ = "Z";
+  bool presented_ = false;
   std::vector<std::string> LetterWords_;
   // The boards of a presentation are being written; a click on the free
   // window asked for the rest of that writing at once.

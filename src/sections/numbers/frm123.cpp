@@ -95,6 +95,9 @@ void frm123::Form_Load() {
   FillCountPictures();
   wordWriter_ = std::make_unique<clsAlpha>();
   wordWriter_->SetPictBox(this);
+  TraceMode = std::make_unique<TracePad>(*this, Picture1, kDigitBoard);
+  TraceMode->Toggled = [this] { TraceToggled(); };
+  TraceMode->Finished = [this] { TmrAuto->SetEnabled(AutoOn()); };
   SetBackColor(kBack);
   Picture1.SetBackColor(kBack);
   Frame1.SetBackColor(kBack);
@@ -146,6 +149,7 @@ void frm123::Form_Resize() {
   words.SetLeft(1950);
   words.SetWidth(sw - 2 * words.Left());
 
+  TraceMode->Layout(sw);
   LayoutFrame();
 }
 
@@ -173,6 +177,7 @@ void frm123::Form_Unload(bool& /*cancel*/) {
     digitWriter_->CancelDraw();
     wordWriter_->CancelDraw();
   }
+  if (TraceMode) TraceMode->End();
   Hide();
   digitWriter_->ForceStop();
   wordWriter_->ForceStop();
@@ -203,6 +208,7 @@ void frm123::SectionKeyUp(int key, int /*shift*/) {
 }
 
 void frm123::PresentNumber(int n) {
+  TraceMode->End();
   if (n != curNum_) ShowCountPictures(n);
   if (curNum_ != 0) {
     TmrAuto->SetEnabled(false);
@@ -222,7 +228,26 @@ void frm123::PresentNumber(int n) {
   digitWriter_->PrintAlpha(std::to_string(n));
   if (!Loaded()) return;  // closed while writing
   Picture1.SetMousePointer(tk::Pointer::Hand);
-  TmrAuto->SetEnabled(AutoOn());
+  // In trace mode auto play waits for the child's turn.
+  if (TraceMode->On())
+    StartTrace();
+  else
+    TmrAuto->SetEnabled(AutoOn());
+}
+
+void frm123::StartTrace() {
+  TraceMode->Begin("123 " + std::to_string(curNum_), *digitWriter_, std::to_string(curNum_));
+}
+
+void frm123::TraceToggled() {
+  if (Busy() || curNum_ == 0) return;
+  if (TraceMode->On()) {
+    TmrAuto->SetEnabled(false);
+    StartTrace();
+    return;
+  }
+  Picture1_Click();
+  if (Loaded()) TmrAuto->SetEnabled(AutoOn());
 }
 
 void frm123::ShowCountPictures(int n) {

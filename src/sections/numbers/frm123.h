@@ -5,6 +5,7 @@
 
 #include "alpha/clsAlpha.h"
 #include "shell/SectionFrame.h"
+#include "shell/TracePad.h"
 #include "toolkit/Controls.h"
 
 // The numbers section: the numbers 1 to 20 written stroke by stroke on a board, spoken,
@@ -52,10 +53,17 @@ class frm123 : public SectionFrame {
   void PressBorder(tk::PictureBox& box);
   void RestBorder(tk::PictureBox& box);
   void FillCountPictures();
+  void StartTrace();
+  void TraceToggled();
 
   int curNum_ = 0;
   std::array<std::string, 20> countPictures_;
   // Declared after the surfaces they write on, so they go first.
   std::unique_ptr<clsAlpha> digitWriter_;
   std::unique_ptr<clsAlpha> wordWriter_;
+
+ public:
+  // Trace mode: the pencil button, and the child's turn on the number board.
+  // Last, so that it goes before the board it draws on.
+  std::unique_ptr<TracePad> TraceMode;
 };

@@ -12,6 +12,8 @@
 
 #include "shell/Media.h"
 #include "support/WindowTest.h"
+#include "trace/Hand.h"
+#include "trace/TraceLayout.h"
 
 namespace {
 
@@ -365,6 +367,36 @@ TEST_F(NumbersTest, UnloadDuringAWritingKeepsTheRunningWriter) {
   EXPECT_FALSE(f.Busy());
   EXPECT_EQ(tk::Find<frm123>(), nullptr);
   tk::CollectUnloadedForms();
+}
+
+// Trace mode: the child writes the number again on the board, digit by digit.
+TEST_F(NumbersTest, TracingTheNumberOnTheBoardFinishesIt) {
+  frm123& f = Open();
+  QTest::mouseClick(f.TraceMode->picTrace.Widget(), Qt::LeftButton);
+  Choose(f, 14);
+  sound.played.clear();
+  ASSERT_TRUE(f.TraceMode->Tracing());
+  const std::vector<trace::TraceGlyph> glyphs = trace::TraceGlyphs(*f.DigitWriter(), "14");
+  ASSERT_EQ(glyphs.size(), 2u);
+  for (const trace::TraceGlyph& g : glyphs)
+    for (const alpha::ModelStroke& s : g.strokes) {
+      const std::vector<trace::Sample> drawn = hand::Along(s, 3, g.box.height);
+      auto pixel = [](const trace::Sample& p) {
+        return QPoint(static_cast<int>(p.x / 15), static_cast<int>(p.y / 15));
+      };
+      QTest::mousePress(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn[0]));
+      for (const trace::Sample& p : drawn) QTest::mouseMove(f.Picture1.Widget(), pixel(p));
+      QTest::mouseRelease(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn.back()));
+    }
+  const std::string data = DataPath;
+  EXPECT_EQ(sound.played, (std::vector<std::string>{data + "TraceGood.wav", data + "TraceGood.wav",
+                                                    data + "TraceDone.wav"}));
+  // With the pencil off the board writes the number again, as a click on it does.
+  const QColor rewriteGuides(255, 180, 255);
+  EXPECT_FALSE(HasColourBetween(f.Picture1.Image(), 0, f.Picture1.ScaleWidth(), rewriteGuides));
+  QTest::mouseClick(f.TraceMode->picTrace.Widget(), Qt::LeftButton);
+  EXPECT_FALSE(f.TraceMode->Tracing());
+  EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, f.Picture1.ScaleWidth(), rewriteGuides));
 }
 
 }  // namespace

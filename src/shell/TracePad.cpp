@@ -1,0 +1,288 @@
+#include "shell/TracePad.h"
+
+#include <cmath>
+#include <set>
+
+#include "alpha/clsAlpha.h"
+#include "shell/ButtonArt.h"
+#include "shell/Media.h"
+#include "shell/SectionFrame.h"
+#include "shell/modStd.h"
+#include "toolkit/Pump.h"
+
+namespace {
+
+constexpr tk::Color kModel = tk::RGB(175, 175, 175);
+constexpr tk::Color kMark = tk::RGB(215, 40, 40);
+constexpr tk::Color kMarkLit = tk::RGB(255, 255, 0);
+constexpr tk::Color kChildInk = tk::RGB(255, 255, 255);
+constexpr tk::Color kStar = tk::RGB(255, 200, 0);
+constexpr int kModelPen = 3;
+constexpr int kChildPen = 5;
+constexpr int kBlinkMs = 150;
+constexpr int kBlinks = 6;
+// The pen shows a stroke at the boards' speed: 5 ms a dot.
+constexpr float kShowStep = 0.005f;
+
+// The items traced to the end in this run; nothing is kept beyond it.
+std::set<std::string>& Stars() {
+  static std::set<std::string> stars;
+  return stars;
+}
+
+}  // namespace
+
+TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle& style)
+    : picTrace(form), form_(form), surface_(surface), style_(style), TmrBlink(form) {
+  picTrace.Move(0, 0, 480, 480);
+  picTrace.SetToolTip("Trace");
+  picTrace.SetMousePointer(tk::Pointer::Hand);
+  picTrace.SetPicture(PencilPicture());
+  picTrace.SetStretch(true);
+  picTrace.Click = [this] { picTrace_Click(); };
+  TmrBlink.SetInterval(kBlinkMs);
+  TmrBlink.Tick = [this] { TmrBlink_Timer(); };
+
+  // The surface's own handlers keep working whenever no turn is on.
+  ownDown_ = surface_.MouseDown;
+  ownMove_ = surface_.MouseMove;
+  ownUp_ = surface_.MouseUp;
+  ownClick_ = surface_.Click;
+  surface_.MouseDown = [this](int button, int shift, double x, double y) {
+    downInTurn_ = Tracing();
+    if (downInTurn_)
+      Surface_MouseDown(x, y);
+    else if (ownDown_)
+      ownDown_(button, shift, x, y);
+  };
+  surface_.MouseMove = [this](int button, int shift, double x, double y) {
+    if (Tracing())
+      Surface_MouseMove(x, y);
+    else if (ownMove_)
+      ownMove_(button, shift, x, y);
+  };
+  surface_.MouseUp = [this](int button, int shift, double x, double y) {
+    if (downInTurn_)
+      Surface_MouseUp();
+    else if (ownUp_)
+      ownUp_(button, shift, x, y);
+  };
+  surface_.Click = [this] {
+    if (!downInTurn_ && ownClick_) ownClick_();
+  };
+}
+
+TracePad::~TracePad() {
+  surface_.MouseDown = ownDown_;
+  surface_.MouseMove = ownMove_;
+  surface_.MouseUp = ownUp_;
+  surface_.Click = ownClick_;
+}
+
+void TracePad::Layout(double windowWidth) {
+  const trace::Rect r = trace::PencilButton(windowWidth);
+  picTrace.Move(r.left, r.top, r.width, r.height);
+}
+
+void TracePad::picTrace_Click() {
+  if (showing_) return;
+  on_ = !on_;
+  picTrace.SetBorder(on_);
+  if (!on_) End();
+  if (Toggled) Toggled();
+}
+
+void TracePad::Begin(const std::string& item, const clsAlpha& row, const std::string& text) {
+  End();
+  item_ = item;
+  session_ = std::make_unique<trace::TraceSession>(trace::TraceGlyphs(row, text));
+  guides_ = std::make_unique<clsAlpha>();
+  guides_->SetPictBox(&surface_);
+  guides_->SetLeft(row.Left());
+  guides_->SetWidth(row.Width());
+  guides_->SetAHeight(row.AHeight());
+  guides_->SetATop(row.ATop());
+  Redraw();
+}
+
+void TracePad::End() {
+  TmrBlink.SetEnabled(false);
+  session_.reset();
+  drawing_.clear();
+  down_ = false;
+}
+
+// ---- the child's strokes ----
+
+void TracePad::Surface_MouseDown(double x, double y) {
+  if (showing_ || session_->Done()) return;
+  down_ = true;
+  drawing_.assign(1, {x, y, tk::CurrentPump().Now()});
+  surface_.SetDrawWidth(kChildPen);
+  surface_.SetForeColor(kChildInk);
+  surface_.PSet(static_cast<float>(x), static_cast<float>(y));
+}
+
+void TracePad::Surface_MouseMove(double x, double y) {
+  if (!down_) return;
+  const trace::Sample& last = drawing_.back();
+  surface_.SetDrawWidth(kChildPen);
+  surface_.Line(static_cast<float>(last.x), static_cast<float>(last.y), static_cast<float>(x),
+                static_cast<float>(y), kChildInk);
+  drawing_.push_back({x, y, tk::CurrentPump().Now()});
+}
+
+void TracePad::Surface_MouseUp() {
+  if (!down_) return;
+  down_ = false;
+  const std::vector<trace::Sample> drawn = std::move(drawing_);
+  drawing_.clear();
+  switch (session_->Submit(drawn)) {
+    case trace::TraceSession::Outcome::kAccepted:
+      PlaySound(DataPath + "TraceGood.wav");
+      Redraw();
+      break;
+    case trace::TraceSession::Outcome::kMissed:
+      PlaySound(DataPath + "TraceTry.wav");
+      Redraw();
+      blinks_ = kBlinks;
+      TmrBlink.SetEnabled(true);
+      break;
+    case trace::TraceSession::Outcome::kShow:
+      PlaySound(DataPath + "TraceTry.wav");
+      Redraw();
+      ShowStroke();
+      break;
+    case trace::TraceSession::Outcome::kDone:
+      Stars().insert(item_);
+      Redraw();
+      PlaySound(DataPath + "TraceDone.wav");
+      if (Finished) Finished();
+      break;
+  }
+}
+
+// The pen writes the expected stroke dot by dot, as on the boards; the window
+// is busy meanwhile, so it neither closes nor moves on.
+void TracePad::ShowStroke() {
+  TmrBlink.SetEnabled(false);
+  const std::vector<alpha::Pt> points = session_->Expected()->points;
+  showing_ = true;
+  form_.SetBusy(true);
+  surface_.SetDrawWidth(style_.pen);
+  for (size_t i = 0; i < points.size(); ++i) {
+    surface_.SetForeColor(style_.ink);
+    surface_.PSet(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
+    Delay(kShowStep);
+    // A word picture chosen or the window closed meanwhile ends the turn.
+    if (!Tracing() || !form_.Loaded()) break;
+  }
+  if (Tracing() && form_.Loaded()) Delay(10 * kShowStep);
+  form_.SetBusy(false);
+  showing_ = false;
+  if (Tracing() && form_.Loaded()) Redraw();
+}
+
+void TracePad::TmrBlink_Timer() {
+  if (!Tracing() || session_->Done() || --blinks_ <= 0) {
+    TmrBlink.SetEnabled(false);
+    if (Tracing()) Redraw();
+    return;
+  }
+  MarkStart(*session_->Expected(), static_cast<int>(session_->Stroke()) + 1, blinks_ % 2 == 1);
+}
+
+// ---- drawing ----
+
+void TracePad::Redraw() {
+  surface_.Cls();
+  guides_->DrawBaseLines(style_.guides);
+  const std::vector<trace::TraceGlyph>& glyphs = session_->Glyphs();
+  for (size_t g = 0; g < glyphs.size(); ++g)
+    for (size_t k = 0; k < glyphs[g].strokes.size(); ++k) {
+      const bool written =
+          g < session_->Glyph() || (g == session_->Glyph() && k < session_->Stroke());
+      if (written)
+        DrawWritten(glyphs[g].strokes[k]);
+      else
+        DrawModel(glyphs[g].strokes[k]);
+    }
+  if (const alpha::ModelStroke* next = session_->Expected())
+    MarkStart(*next, static_cast<int>(session_->Stroke()) + 1, false);
+  if (Stars().count(item_)) DrawStar();
+}
+
+void TracePad::DrawModel(const alpha::ModelStroke& s) {
+  surface_.SetDrawWidth(s.dot() ? style_.pen : kModelPen);
+  surface_.SetForeColor(kModel);
+  for (const alpha::Pt& p : s.points)
+    surface_.PSet(static_cast<float>(p.x), static_cast<float>(p.y));
+}
+
+void TracePad::DrawWritten(const alpha::ModelStroke& s) {
+  surface_.SetDrawWidth(style_.pen);
+  surface_.SetForeColor(style_.ink);
+  surface_.PSet(static_cast<float>(s.points.front().x), static_cast<float>(s.points.front().y));
+  for (size_t i = 1; i < s.points.size(); ++i)
+    surface_.Line(static_cast<float>(s.points[i - 1].x), static_cast<float>(s.points[i - 1].y),
+                  static_cast<float>(s.points[i].x), static_cast<float>(s.points[i].y), style_.ink);
+}
+
+// A disc with the stroke's number at its start and an arrow the way it goes.
+void TracePad::MarkStart(const alpha::ModelStroke& s, int number, bool lit) {
+  const double h = guides_->AHeight();
+  const alpha::Pt& a = s.points.front();
+  const double r = h * 0.045;
+  const tk::Color c = lit ? kMarkLit : kMark;
+  surface_.SetDrawWidth(1);
+  surface_.SetFillStyle(tk::FillStyle::Solid);
+  surface_.SetFillColor(c);
+  surface_.Circle(a.x, a.y, r, c);
+  surface_.SetFillStyle(tk::FillStyle::Transparent);
+  surface_.SetFont("Arial", 9, true);
+  surface_.SetForeColor(tk::kWhite);
+  const std::string label = std::to_string(number);
+  surface_.SetCurrentX(static_cast<float>(a.x - surface_.TextWidth(label) / 2));
+  surface_.SetCurrentY(static_cast<float>(a.y - surface_.TextHeight(label) / 2));
+  surface_.Print(label, false);
+  if (s.dot()) return;
+  // The way the pen first goes, over a tenth of the letter height.
+  alpha::Pt b = s.points.back();
+  for (const alpha::Pt& p : s.points)
+    if (std::hypot(p.x - a.x, p.y - a.y) > h * 0.1) {
+      b = p;
+      break;
+    }
+  const double len = std::hypot(b.x - a.x, b.y - a.y);
+  if (len <= 0) return;
+  const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+  const double tipX = a.x + ux * (r + h * 0.12), tipY = a.y + uy * (r + h * 0.12);
+  const double fromX = a.x + ux * r * 1.3, fromY = a.y + uy * r * 1.3;
+  const double head = h * 0.035;
+  surface_.SetDrawWidth(3);
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    surface_.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                  static_cast<float>(y2), c);
+  };
+  line(fromX, fromY, tipX, tipY);
+  line(tipX, tipY, tipX - head * (ux + uy), tipY - head * (uy - ux));
+  line(tipX, tipY, tipX - head * (ux - uy), tipY - head * (uy + ux));
+}
+
+// A five-pointed star in the surface's bottom right corner, below the guides.
+void TracePad::DrawStar() {
+  const double h = guides_->AHeight();
+  const double r = h * 0.1;
+  const double cx = surface_.ScaleWidth() - r * 1.4, cy = surface_.ScaleHeight() - r * 1.3;
+  surface_.SetDrawWidth(4);
+  double px = 0, py = 0;
+  for (int i = 0; i <= 10; ++i) {
+    const double t = 3.14159265 * i / 5;
+    const double rr = i % 2 ? r * 0.45 : r;
+    const double x = cx + rr * std::sin(t), y = cy - rr * std::cos(t);
+    if (i > 0)
+      surface_.Line(static_cast<float>(px), static_cast<float>(py), static_cast<float>(x),
+                    static_cast<float>(y), kStar);
+    px = x, py = y;
+  }
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alpha/BoardStyle.h"
+#include "toolkit/Controls.h"
+#include "trace/TraceSession.h"
+
+class SectionFrame;
+
+// Trace mode of a window that writes: the pencil button, and on the window's
+// trace surface the model of the item just written, in grey dots, which the
+// child writes again stroke by stroke. Each stroke is checked as the pointer
+// is let go; the surface's own mouse handlers run only while no turn is on.
+class TracePad {
+ public:
+  // The surface's guides, and the board's pen for the strokes that fit.
+  TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle& style);
+  ~TracePad();
+  TracePad(const TracePad&) = delete;
+  TracePad& operator=(const TracePad&) = delete;
+
+  tk::Image picTrace;
+
+  bool On() const { return on_; }
+  // A turn is on: the surface shows the model and takes strokes.
+  bool Tracing() const { return session_ != nullptr; }
+  // The pen is showing a stroke again; nothing else may draw meanwhile.
+  bool Showing() const { return showing_; }
+
+  // Places the button beside the window's close button.
+  void Layout(double windowWidth);
+  // Starts the child's turn at item (its name for the stars of this run): the
+  // guides of row across the surface and the glyphs to trace.
+  void Begin(const std::string& item, const clsAlpha& row, const std::string& text);
+  // Ends the turn; the window draws its surface again.
+  void End();
+
+  // The mode went on or off; the window shows its surface as it wants it.
+  std::function<void()> Toggled;
+  // Every stroke of the turn was accepted.
+  std::function<void()> Finished;
+
+ private:
+  void picTrace_Click();
+  void Surface_MouseDown(double x, double y);
+  void Surface_MouseMove(double x, double y);
+  void Surface_MouseUp();
+  void Redraw();
+  void DrawModel(const alpha::ModelStroke& s);
+  void DrawWritten(const alpha::ModelStroke& s);
+  void MarkStart(const alpha::ModelStroke& s, int number, bool lit);
+  void DrawStar();
+  void ShowStroke();
+  void TmrBlink_Timer();
+
+  SectionFrame& form_;
+  tk::PictureBox& surface_;
+  const BoardStyle& style_;
+  tk::Timer TmrBlink;  // the start of the expected stroke blinks after a miss
+  bool on_ = false;
+  bool showing_ = false;
+  std::unique_ptr<trace::TraceSession> session_;
+  std::string item_;
+  std::unique_ptr<clsAlpha> guides_;    // draws the guides of the turn's row
+  std::vector<trace::Sample> drawing_;  // the stroke under the pointer
+  bool down_ = false;
+  bool downInTurn_ = false;  // the press began during a turn: its click is the turn's
+  int blinks_ = 0;
+  // The surface's own handlers, run while no turn is on.
+  tk::MouseHandler ownDown_, ownMove_, ownUp_;
+  std::function<void()> ownClick_;
+};

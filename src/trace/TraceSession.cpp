@@ -1,0 +1,35 @@
+#include "trace/TraceSession.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trace {
+
+TraceSession::TraceSession(std::vector<TraceGlyph> glyphs, double leniency)
+    : glyphs_(std::move(glyphs)), leniency_(leniency) {
+  // A glyph without strokes has nothing to trace.
+  glyphs_.erase(std::remove_if(glyphs_.begin(), glyphs_.end(),
+                               [](const TraceGlyph& g) { return g.strokes.empty(); }),
+                glyphs_.end());
+}
+
+const alpha::ModelStroke* TraceSession::Expected() const {
+  return Done() ? nullptr : &glyphs_[glyph_].strokes[stroke_];
+}
+
+TraceSession::Outcome TraceSession::Submit(const std::vector<Sample>& drawn) {
+  if (Done()) return Outcome::kDone;
+  const TraceGlyph& g = glyphs_[glyph_];
+  last_ = CheckStroke(g.strokes[stroke_].points, drawn, {g.box.height, leniency_});
+  if (last_ != Verdict::kAccepted) {
+    if (++misses_ < kMissesBeforeShowing) return Outcome::kMissed;
+    // Shown once, the stroke gets three more tries before it is shown again.
+    misses_ = 0;
+    return Outcome::kShow;
+  }
+  misses_ = 0;
+  if (++stroke_ == g.strokes.size()) stroke_ = 0, ++glyph_;
+  return Done() ? Outcome::kDone : Outcome::kAccepted;
+}
+
+}  // namespace trace

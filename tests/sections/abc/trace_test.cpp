@@ -1,0 +1,152 @@
+#include <algorithm>
+
+#include "AbcFixture.h"
+#include "trace/Hand.h"
+#include "trace/TraceLayout.h"
+
+namespace {
+
+constexpr tk::Color kModelGrey = tk::RGB(175, 175, 175);
+constexpr tk::Color kStarGold = tk::RGB(255, 200, 0);
+
+// The alphabet in trace mode: "A" has its word and picture, the pencil is on.
+class TraceTest : public AbcTest {
+ protected:
+  void SetUp() override {
+    AbcTest::SetUp();
+    WriteWords({"A Apple.png"});
+    WritePicture(WordPath + "Apple.png", QColor(0, 200, 0));
+  }
+  frmAbc& OpenTracing() {
+    frmAbc& f = Open();
+    Click(f.TraceMode->picTrace);
+    Click(*f.Label1[0]);
+    sound.played.clear();
+    return f;
+  }
+  // The strokes the big picture asks for now, in its twips.
+  std::vector<alpha::ModelStroke> Asked(const frmAbc& f, const std::string& text) {
+    clsAlpha row;
+    trace::SetTraceRow(row, f.picMain.ScaleWidth(), f.picMain.ScaleHeight());
+    std::vector<alpha::ModelStroke> out;
+    for (const trace::TraceGlyph& g : trace::TraceGlyphs(row, text))
+      out.insert(out.end(), g.strokes.begin(), g.strokes.end());
+    return out;
+  }
+  static QPoint Pixel(double x, double y) {
+    return QPoint(static_cast<int>(std::lround(x / 15)), static_cast<int>(std::lround(y / 15)));
+  }
+  // Presses, drags through the samples and lets go, as a hand on the mouse.
+  static void Draw(tk::PictureBox& box, const std::vector<trace::Sample>& drawn,
+                   bool release = true) {
+    QTest::mousePress(box.Widget(), Qt::LeftButton, Qt::NoModifier, Pixel(drawn[0].x, drawn[0].y));
+    for (const trace::Sample& s : drawn) QTest::mouseMove(box.Widget(), Pixel(s.x, s.y));
+    if (release)
+      QTest::mouseRelease(box.Widget(), Qt::LeftButton, Qt::NoModifier,
+                          Pixel(drawn.back().x, drawn.back().y));
+  }
+  static std::vector<trace::Sample> ByHand(const alpha::ModelStroke& s, unsigned seed = 1) {
+    return hand::Along(s, seed, 5700 * 0.64);
+  }
+  int Count(const std::string& name) const {
+    return static_cast<int>(
+        std::count(sound.played.begin(), sound.played.end(), Data(name.c_str())));
+  }
+};
+
+TEST_F(TraceTest, TheLetterTracedStrokeByStrokeEarnsTheStar) {
+  frmAbc& f = OpenTracing();
+  // The model in grey on the big picture instead of the word picture.
+  EXPECT_GT(CountColour(f.picMain.Image(), kModelGrey), 40);
+  EXPECT_NE(Middle(f.picMain), qRgb(0, 200, 0));
+  const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+  ASSERT_EQ(a.size(), 3u);
+  Draw(f.picMain, ByHand(a[0]));
+  Draw(f.picMain, ByHand(a[1]));
+  EXPECT_EQ(sound.played, (std::vector<std::string>{Data("TraceGood.wav"), Data("TraceGood.wav")}));
+  EXPECT_EQ(CountColour(f.picMain.Image(), kStarGold), 0);
+  Draw(f.picMain, ByHand(a[2]));
+  EXPECT_EQ(sound.played.back(), Data("TraceDone.wav"));
+  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+  // No guide lines were drawn below the picture by the strokes' clicks.
+  EXPECT_EQ(CountColour(f.Image(), kAlphabetWordLine.guides), 0);
+
+  // The star stays for the run: back at "A" it is there before any stroke.
+  Click(*f.Label1[1]);
+  Click(*f.Label1[0]);
+  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+}
+
+TEST_F(TraceTest, MissesAreRefusedAndTheThirdIsShownByThePen) {
+  frmAbc& f = OpenTracing();
+  const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+  Draw(f.picMain, ByHand(a[1]));                     // the right leg first
+  Draw(f.picMain, ByHand({{a[0].points.front()}}));  // a tap on a line
+  EXPECT_EQ(Count("TraceTry.wav"), 2);
+  EXPECT_EQ(Count("TraceGood.wav"), 0);
+  // The third miss: the pen writes the stroke while the window is busy.
+  bool busyWhileShown = false;
+  pump.AtPass(3, [&] { busyWhileShown = f.Busy() && f.TraceMode->Showing(); });
+  Draw(f.picMain, ByHand(a[2]));
+  EXPECT_TRUE(busyWhileShown);
+  EXPECT_FALSE(f.Busy());
+  EXPECT_EQ(Count("TraceTry.wav"), 3);
+  // Then the child tries again, and the stroke is still the one asked for.
+  Draw(f.picMain, ByHand(a[0]));
+  EXPECT_EQ(Count("TraceGood.wav"), 1);
+}
+
+TEST_F(TraceTest, ClosingMidStrokeOrMidShowingLeavesNothingBehind) {
+  {
+    frmAbc& f = OpenTracing();
+    const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+    Draw(f.picMain, ByHand(a[0]), false);
+    Click(f.picClose);
+    EXPECT_FALSE(f.Loaded());
+    QTest::mouseRelease(f.picMain.Widget(), Qt::LeftButton);
+    tk::CollectUnloadedForms();
+  }
+  {
+    frmAbc& f = OpenTracing();
+    const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+    Draw(f.picMain, ByHand(a[1]));
+    Draw(f.picMain, ByHand(a[2]));
+    // A close while the pen shows the stroke is refused like one during writing.
+    pump.AtPass(3, [&] { Click(f.picClose); });
+    Draw(f.picMain, ByHand(a[1]));
+    EXPECT_TRUE(f.Loaded());
+    Click(f.picClose);
+    EXPECT_FALSE(f.Loaded());
+  }
+}
+
+TEST_F(TraceTest, AutoPlayWaitsForTheTurnAndTheSmallLetterJoinsIt) {
+  frmAbc& f = OpenTracing();
+  Click(*f.picAuto);
+  Click(*f.Label1[0]);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  // Showing the small board asks for "a" after "A".
+  Click(*f.chkCase[1]);
+  const std::vector<alpha::ModelStroke> both = Asked(f, "Aa");
+  ASSERT_EQ(both.size(), 5u);
+  for (size_t k = 0; k < 3; ++k) Draw(f.picMain, ByHand(both[k]));
+  EXPECT_EQ(Count("TraceDone.wav"), 0);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  for (size_t k = 3; k < 5; ++k) Draw(f.picMain, ByHand(both[k]));
+  EXPECT_EQ(Count("TraceDone.wav"), 1);
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+}
+
+TEST_F(TraceTest, ThePencilOffGivesTheBigPictureBack) {
+  frmAbc& f = OpenTracing();
+  EXPECT_TRUE(f.TraceMode->Tracing());
+  Click(f.TraceMode->picTrace);
+  EXPECT_FALSE(f.TraceMode->Tracing());
+  EXPECT_EQ(Middle(f.picMain), qRgb(0, 200, 0));
+  EXPECT_EQ(CountColour(f.picMain.Image(), kModelGrey), 0);
+  // Strokes are only strokes again: a click on the picture draws the word's guides.
+  Click(f.picMain);
+  EXPECT_GT(CountColour(f.Image(), kAlphabetWordLine.guides), 0);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "Hand.h"
+#include "alpha/clsAlpha.h"
+#include "trace/TraceSession.h"
+
+namespace {
+
+using Outcome = trace::TraceSession::Outcome;
+
+// "Aa" on the alphabet's trace surface: three strokes, then two.
+trace::TraceSession Session() {
+  clsAlpha row;
+  trace::SetTraceRow(row, 5325, 5700);
+  return trace::TraceSession(trace::TraceGlyphs(row, "Aa"));
+}
+
+std::vector<trace::Sample> Traced(const trace::TraceSession& s, size_t glyph, size_t stroke,
+                                  unsigned seed = 1) {
+  const trace::TraceGlyph& g = s.Glyphs()[glyph];
+  return hand::Along(g.strokes[stroke], seed, g.box.height);
+}
+
+TEST(TraceSession, StrokesInWritingOrderFinishTheItem) {
+  trace::TraceSession s = Session();
+  ASSERT_EQ(s.Glyphs().size(), 2u);
+  ASSERT_EQ(s.Glyphs()[0].strokes.size(), 3u);
+  ASSERT_EQ(s.Glyphs()[1].strokes.size(), 2u);
+  const Outcome expected[] = {Outcome::kAccepted, Outcome::kAccepted, Outcome::kAccepted,
+                              Outcome::kAccepted, Outcome::kDone};
+  size_t k = 0;
+  for (size_t g = 0; g < 2; ++g)
+    for (size_t i = 0; i < s.Glyphs()[g].strokes.size(); ++i, ++k) {
+      EXPECT_EQ(s.Glyph(), g);
+      EXPECT_EQ(s.Stroke(), i);
+      EXPECT_EQ(s.Submit(Traced(s, g, i)), expected[k]) << k;
+    }
+  EXPECT_TRUE(s.Done());
+  EXPECT_EQ(s.Expected(), nullptr);
+  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kDone);
+}
+
+TEST(TraceSession, AStrokeOutOfOrderIsAMissAndTheThirdMissShowsIt) {
+  trace::TraceSession s = Session();
+  EXPECT_EQ(s.Submit(Traced(s, 0, 1)), Outcome::kMissed);  // the right leg first
+  EXPECT_EQ(s.Submit(Traced(s, 0, 2)), Outcome::kMissed);
+  EXPECT_EQ(s.Submit({}), Outcome::kShow);
+  EXPECT_EQ(s.LastVerdict(), trace::Verdict::kNothingDrawn);
+  EXPECT_EQ(s.Stroke(), 0u);
+  // After the showing the count starts again.
+  EXPECT_EQ(s.Submit(Traced(s, 0, 1)), Outcome::kMissed);
+  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kAccepted);
+  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kMissed);
+  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kMissed);
+  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kShow);
+  EXPECT_EQ(s.Stroke(), 1u);
+}
+
+TEST(TraceSession, NothingToTraceIsDoneAtOnce) {
+  clsAlpha row;
+  trace::SetTraceRow(row, 5325, 5700);
+  trace::TraceSession s(trace::TraceGlyphs(row, "#"));
+  EXPECT_TRUE(s.Done());
+  EXPECT_EQ(s.Expected(), nullptr);
+}
+
+}  // namespace
