@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 #include "toolkit/emf/EmfPicture.h"
 
 namespace {

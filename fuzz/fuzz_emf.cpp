@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -1,9 +1,8 @@
 #include "shell/ButtonArt.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <functional>
+
+#include "toolkit/PictureArt.h"
 
 namespace {
 

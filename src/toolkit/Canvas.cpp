@@ -1,10 +1,14 @@
 #include "toolkit/Canvas.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <map>
 #include <vector>
+
+#include "toolkit/Internal.h"
 
 namespace tk {
 
@@ -112,10 +116,15 @@ QFont MakeFont(const std::string& name, double points, bool bold) {
 }
 
 Canvas::Canvas(int widthPx, int heightPx)
-    : layer_(std::max(1, widthPx), std::max(1, heightPx), QImage::Format_ARGB32_Premultiplied),
-      font_(MakeFont("MS Sans Serif", 8.25, false)) {
+    : layerStore_(std::make_unique<QImage>(std::max(1, widthPx), std::max(1, heightPx),
+                                           QImage::Format_ARGB32_Premultiplied)),
+      fontStore_(std::make_unique<QFont>(MakeFont("MS Sans Serif", 8.25, false))),
+      layer_(*layerStore_),
+      font_(*fontStore_) {
   layer_.fill(Qt::transparent);
 }
+
+Canvas::~Canvas() = default;
 
 double Canvas::ScaleWidth() const {
   return ToTwips(layer_.width());

@@ -1,14 +1,16 @@
 #pragma once
-#include <QFont>
-#include <QImage>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "toolkit/Color.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Surface.h"
 
+class QFont;
+class QImage;
 class QPainter;
+class QRect;
 
 namespace tk {
 
@@ -23,17 +25,13 @@ inline double ToTwips(double pixels) {
 
 enum class FillStyle { Solid, Transparent };
 
-// The installed family that stands for a font name the windows use.
-QString FontFamily(const std::string& name);
-QFont MakeFont(const std::string& name, double points, bool bold);
-
 // A retained drawing layer in twips: what is drawn stays until Cls. The layer
 // is transparent; its owner shows it between its background picture and its
 // controls.
 class Canvas : public Surface {
  public:
   Canvas(int widthPx = 1, int heightPx = 1);
-  ~Canvas() override = default;
+  ~Canvas() override;
 
   // Surface
   double ScaleWidth() const override;
@@ -80,13 +78,17 @@ class Canvas : public Surface {
 
  private:
   void Begin(QPainter& p) const;
-  QImage layer_;
+  // Held by pointer so that windows see no Qt; the references keep the
+  // drawing code plain.
+  std::unique_ptr<QImage> layerStore_;
+  std::unique_ptr<QFont> fontStore_;
+  QImage& layer_;
+  QFont& font_;
   Color fore_{0, 0, 0};
   Color fillColor_{0, 0, 0};
   FillStyle fillStyle_ = FillStyle::Transparent;
   int drawWidth_ = 1;
   double curX_ = 0, curY_ = 0;
-  QFont font_;
 };
 
 }  // namespace tk

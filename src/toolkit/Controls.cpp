@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -164,7 +165,10 @@ class LabelWidget : public MouseWidget {
   Label& l_;
 };
 
-Label::Label(Container& c) : Control(c), font_(MakeFont("MS Sans Serif", 8.25, false)) {
+Label::Label(Container& c)
+    : Control(c),
+      fontStore_(std::make_unique<QFont>(MakeFont("MS Sans Serif", 8.25, false))),
+      font_(*fontStore_) {
   Attach(new LabelWidget(c.ContainerWidget(), *this));
 }
 
@@ -194,6 +198,10 @@ void Label::SetCaption(const std::string& s) {
 void Label::SetFont(const std::string& name, double points, bool bold) {
   font_ = MakeFont(name, points, bold);
   LookChanged();
+}
+Label::~Label() = default;
+bool Label::FontBold() const {
+  return font_.bold();
 }
 void Label::SetFontBold(bool bold) {
   if (font_.bold() == bold) return;
@@ -495,7 +503,8 @@ void CommandButton::SetEnabled(bool e) {
 
 // ---- Timer ----
 
-Timer::Timer(Form& owner) : owner_(owner) {
+Timer::Timer(Form& owner)
+    : owner_(owner), timerStore_(std::make_unique<QTimer>()), timer_(*timerStore_) {
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     if (inTick_ || !Tick) return;

@@ -1,5 +1,4 @@
 #pragma once
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +10,9 @@
 
 class QWidget;
 class QCheckBox;
+class QFont;
+class QRect;
+class QTimer;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -88,6 +90,7 @@ class Control {
 class Label : public Control {
  public:
   explicit Label(Container& c);
+  ~Label() override;
   // An element of a control array made at load from element 0: same place,
   // font, colours, pointer and tooltip; hidden until shown.
   void CopyFrom(const Label& other);
@@ -95,7 +98,7 @@ class Label : public Control {
   void SetCaption(const std::string& s);
   void SetFont(const std::string& name, double points, bool bold);
   void SetFontBold(bool bold);
-  bool FontBold() const { return font_.bold(); }
+  bool FontBold() const;
   const QFont& Font() const { return font_; }
   void SetForeColor(Color c);
   Color ForeColor() const { return fore_; }
@@ -111,7 +114,8 @@ class Label : public Control {
   friend class LabelWidget;
   void LookChanged();
   std::string caption_;
-  QFont font_;
+  std::unique_ptr<QFont> fontStore_;  // by pointer: windows see no Qt
+  QFont& font_;
   Color fore_{0, 0, 0}, back_{255, 255, 255};
   bool opaque_ = false, border_ = false;
   Align align_ = Align::Left;
@@ -235,7 +239,8 @@ class Timer {
  private:
   void Restart();
   Form& owner_;
-  QTimer timer_;
+  std::unique_ptr<QTimer> timerStore_;  // by pointer: windows see no Qt
+  QTimer& timer_;
   int interval_ = 0;
   bool enabled_ = false;
   bool inTick_ = false;

@@ -122,7 +122,11 @@ class FormWidget : public QWidget {
   bool mapped_ = false;
 };
 
-Form::Form() : Canvas(800, 600), widget_(std::make_unique<FormWidget>(*this)) {
+Form::Form()
+    : Canvas(800, 600),
+      widget_(std::make_unique<FormWidget>(*this)),
+      laidOutStore_(std::make_unique<QSize>()),
+      laidOutSize_(*laidOutStore_) {
   widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   widget_->resize(800, 600);
   widget_->setFixedSize(800, 600);

@@ -6,6 +6,10 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/Controls.h"
 
+class QRect;
+class QSize;
+class QWidget;
+
 namespace tk {
 
 class FormWidget;
@@ -124,7 +128,8 @@ class Form : public Canvas, public Container {
   bool paintPending_ = false;
   bool framed_ = false;
   double left_ = 0, top_ = 0;
-  QSize laidOutSize_;
+  std::unique_ptr<QSize> laidOutStore_;  // by pointer: windows see no Qt
+  QSize& laidOutSize_;
   std::vector<Timer*> timers_;
 };
 

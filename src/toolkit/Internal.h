@@ -1,6 +1,8 @@
 #pragma once
 // Shared between the toolkit's own files; windows never include this.
 #include <QCursor>
+#include <QFont>
+#include <QImage>
 #include <QMouseEvent>
 
 #include "toolkit/Controls.h"
@@ -10,6 +12,11 @@ struct xkb_keymap;
 
 namespace tk {
 class Form;
+
+// The installed family that stands for a font name the windows use.
+QString FontFamily(const std::string& name);
+QFont MakeFont(const std::string& name, double points, bool bold);
+
 namespace internal {
 
 QCursor CursorFor(Pointer p);

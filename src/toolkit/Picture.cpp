@@ -1,11 +1,11 @@
-#include "toolkit/Picture.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <mutex>
+
+#include "toolkit/PictureArt.h"
 
 namespace tk {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "Tool.h"
-#include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 
 namespace {
 

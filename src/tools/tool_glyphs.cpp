@@ -1,5 +1,7 @@
 // Developer views of the letter-drawing engine: a sheet of every glyph, a sheet
 // of their stroke order and direction, and a writer's dots as text.
+#include <QImage>
+#include <QString>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 
 namespace emftest {
 

@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "toolkit/App.h"
-#include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 
 int main(int argc, char** argv) {
   tk::PrepareEnvironment();

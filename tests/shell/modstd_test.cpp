@@ -8,6 +8,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Screen.h"
+#include "toolkit/TestAccess.h"
 
 namespace {
 

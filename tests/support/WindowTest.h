@@ -15,6 +15,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 #include "toolkit/Sound.h"
+#include "toolkit/TestAccess.h"
 
 class clsAlpha;
 

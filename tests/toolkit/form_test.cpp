@@ -15,8 +15,8 @@
 #include "support/FakePump.h"
 #include "toolkit/App.h"
 #include "toolkit/Controls.h"
-#include "toolkit/Picture.h"
 #include "toolkit/Pump.h"
+#include "toolkit/TestAccess.h"
 
 namespace {
 

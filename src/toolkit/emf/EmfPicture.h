@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 #include "toolkit/emf/EmfRecords.h"
 
 namespace tk::emf {
