@@ -1,8 +1,6 @@
 #include "shell/Media.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
+#include "toolkit/Files.h"
 #include "toolkit/Sound.h"
 
 std::string DataPath;
@@ -13,8 +11,7 @@ std::string CommentPath;
 std::string WavesPath;
 
 void SetMediaPaths(const std::string& programFolder) {
-  std::string root =
-      programFolder.empty() ? QCoreApplication::applicationDirPath().toStdString() : programFolder;
+  std::string root = programFolder.empty() ? tk::ProgramFolder() : programFolder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   DataPath = root + "/Data/";
   WordPath = root + "/Images/Word/";
@@ -29,6 +26,5 @@ void PlaySound(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  const QFileInfo info(QString::fromStdString(path));
-  return info.isFile();
+  return tk::IsFile(path);
 }

@@ -1,10 +1,10 @@
 #include "shell/MediaFiles.h"
 
-#include <QDir>
-#include <QString>
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+
+#include "toolkit/Files.h"
 
 namespace {
 
@@ -57,11 +57,6 @@ bool NaturalLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
-// Picture names are counted in characters, as the file has them, not in UTF-8 bytes.
-QString Chars(const std::string& utf8) {
-  return QString::fromStdString(utf8);
-}
-
 }  // namespace
 
 std::string FromCodePage(const std::string& bytes) {
@@ -108,13 +103,14 @@ std::vector<std::string> ReadLetterEntries(const std::string& path, char capital
   return entries;
 }
 
+// Picture names are counted in characters, as the file has them, not in UTF-8 bytes.
 std::string PictureNameOf(const std::string& entry) {
-  return Chars(entry).mid(2).toStdString();
+  return tk::MidChars(entry, 2);
 }
 
 std::string WordOf(const std::string& entry) {
-  const QString e = Chars(entry);
-  return e.size() > 6 ? e.mid(2, e.size() - 6).toStdString() : std::string();
+  const int n = tk::CharCount(entry);
+  return n > 6 ? tk::MidChars(entry, 2, n - 6) : std::string();
 }
 
 // A name of at least one character and the digit; a name no longer than a file name.
@@ -127,15 +123,12 @@ std::vector<std::string> ReadWordEntries(const std::string& path, char digit) {
 }
 
 std::string WordOfPicture(const std::string& pictureName) {
-  const QString e = Chars(pictureName);
-  return e.size() > 4 ? e.chopped(4).toStdString() : std::string();
+  const int n = tk::CharCount(pictureName);
+  return n > 4 ? tk::MidChars(pictureName, 0, n - 4) : std::string();
 }
 
 std::vector<std::string> NumberPictureNames(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const QString& name :
-       QDir(QString::fromStdString(folder)).entryList(QDir::Files, QDir::NoSort))
-    names.push_back(name.toStdString());
+  std::vector<std::string> names = tk::FileNames(folder);
   std::sort(names.begin(), names.end(), NaturalLess);
   return names;
 }
