@@ -21,6 +21,9 @@ constexpr int kModelPen = 3;
 constexpr int kChildPen = 5;
 constexpr int kBlinkMs = 150;
 constexpr int kBlinks = 6;
+// A missed stroke fades out over 0.4 s.
+constexpr int kFadeMs = 40;
+constexpr int kFadeSteps = 10;
 // The pen shows a stroke at the boards' speed: 5 ms a dot.
 constexpr float kShowStep = 0.005f;
 
@@ -30,10 +33,20 @@ std::set<std::string>& Stars() {
   return stars;
 }
 
+// A line through the points (the pen's or the child's) at the surface's width.
+template <class P>
+void Polyline(tk::PictureBox& surface, const std::vector<P>& points, tk::Color c) {
+  surface.SetForeColor(c);
+  surface.PSet(static_cast<float>(points.front().x), static_cast<float>(points.front().y));
+  for (size_t i = 1; i < points.size(); ++i)
+    surface.Line(static_cast<float>(points[i - 1].x), static_cast<float>(points[i - 1].y),
+                 static_cast<float>(points[i].x), static_cast<float>(points[i].y), c);
+}
+
 }  // namespace
 
 TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle& style)
-    : picTrace(form), form_(form), surface_(surface), style_(style), TmrBlink(form) {
+    : picTrace(form), TmrFade(form), form_(form), surface_(surface), style_(style), TmrBlink(form) {
   picTrace.Move(0, 0, 480, 480);
   picTrace.SetToolTip("Trace");
   picTrace.SetMousePointer(tk::Pointer::Hand);
@@ -42,6 +55,8 @@ TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle
   picTrace.Click = [this] { picTrace_Click(); };
   TmrBlink.SetInterval(kBlinkMs);
   TmrBlink.Tick = [this] { TmrBlink_Timer(); };
+  TmrFade.SetInterval(kFadeMs);
+  TmrFade.Tick = [this] { TmrFade_Timer(); };
 
   // The surface's own handlers keep working whenever no turn is on.
   ownDown_ = surface_.MouseDown;
@@ -107,6 +122,8 @@ void TracePad::Begin(const std::string& item, const clsAlpha& row, const std::st
 
 void TracePad::End() {
   TmrBlink.SetEnabled(false);
+  lit_ = false;
+  StopFade();
   session_.reset();
   drawing_.clear();
   down_ = false;
@@ -144,6 +161,9 @@ void TracePad::Surface_MouseUp() {
       break;
     case trace::TraceSession::Outcome::kMissed:
       PlaySound(DataPath + "TraceTry.wav");
+      fading_ = drawn;
+      fadeSteps_ = kFadeSteps;
+      TmrFade.SetEnabled(true);
       Redraw();
       blinks_ = kBlinks;
       TmrBlink.SetEnabled(true);
@@ -166,6 +186,8 @@ void TracePad::Surface_MouseUp() {
 // is busy meanwhile, so it neither closes nor moves on.
 void TracePad::ShowStroke() {
   TmrBlink.SetEnabled(false);
+  lit_ = false;
+  StopFade();
   const std::vector<alpha::Pt> points = session_->Expected()->points;
   showing_ = true;
   form_.SetBusy(true);
@@ -186,10 +208,29 @@ void TracePad::ShowStroke() {
 void TracePad::TmrBlink_Timer() {
   if (!Tracing() || session_->Done() || --blinks_ <= 0) {
     TmrBlink.SetEnabled(false);
+    lit_ = false;
     if (Tracing()) Redraw();
     return;
   }
-  MarkStart(*session_->Expected(), static_cast<int>(session_->Stroke()) + 1, blinks_ % 2 == 1);
+  lit_ = blinks_ % 2 == 1;
+  MarkStart(*session_->Expected(), static_cast<int>(session_->Stroke()) + 1, lit_);
+}
+
+// The surface is drawn anew at each step; a stroke under the pointer meanwhile
+// is drawn again with it, so the child can go on at once.
+void TracePad::TmrFade_Timer() {
+  if (!Tracing() || --fadeSteps_ <= 0) {
+    StopFade();
+    if (Tracing()) Redraw();
+    return;
+  }
+  Redraw();
+}
+
+void TracePad::StopFade() {
+  TmrFade.SetEnabled(false);
+  fading_.clear();
+  fadeSteps_ = 0;
 }
 
 // ---- drawing ----
@@ -207,9 +248,24 @@ void TracePad::Redraw() {
       else
         DrawModel(glyphs[g].strokes[k]);
     }
+  if (!fading_.empty()) {
+    // From the child's ink towards the surface's own colour.
+    const tk::Color back = surface_.BackColor();
+    auto mix = [&](uint8_t ink, uint8_t to) {
+      return (ink * fadeSteps_ + to * (kFadeSteps - fadeSteps_)) / kFadeSteps;
+    };
+    DrawInk(fading_,
+            tk::RGB(mix(kChildInk.r, back.r), mix(kChildInk.g, back.g), mix(kChildInk.b, back.b)));
+  }
   if (const alpha::ModelStroke* next = session_->Expected())
-    MarkStart(*next, static_cast<int>(session_->Stroke()) + 1, false);
+    MarkStart(*next, static_cast<int>(session_->Stroke()) + 1, lit_);
   if (Stars().count(item_)) DrawStar();
+  if (down_) DrawInk(drawing_, kChildInk);
+}
+
+void TracePad::DrawInk(const std::vector<trace::Sample>& ink, tk::Color c) {
+  surface_.SetDrawWidth(kChildPen);
+  Polyline(surface_, ink, c);
 }
 
 void TracePad::DrawModel(const alpha::ModelStroke& s) {
@@ -221,11 +277,7 @@ void TracePad::DrawModel(const alpha::ModelStroke& s) {
 
 void TracePad::DrawWritten(const alpha::ModelStroke& s) {
   surface_.SetDrawWidth(style_.pen);
-  surface_.SetForeColor(style_.ink);
-  surface_.PSet(static_cast<float>(s.points.front().x), static_cast<float>(s.points.front().y));
-  for (size_t i = 1; i < s.points.size(); ++i)
-    surface_.Line(static_cast<float>(s.points[i - 1].x), static_cast<float>(s.points[i - 1].y),
-                  static_cast<float>(s.points[i].x), static_cast<float>(s.points[i].y), style_.ink);
+  Polyline(surface_, s.points, style_.ink);
 }
 
 // A disc with the stroke's number at its start and an arrow the way it goes.

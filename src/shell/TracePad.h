@@ -23,6 +23,7 @@ class TracePad {
   TracePad& operator=(const TracePad&) = delete;
 
   tk::Image picTrace;
+  tk::Timer TmrFade;  // a missed stroke's ink fades away
 
   bool On() const { return on_; }
   // A turn is on: the surface shows the model and takes strokes.
@@ -55,6 +56,9 @@ class TracePad {
   void DrawStar();
   void ShowStroke();
   void TmrBlink_Timer();
+  void TmrFade_Timer();
+  void StopFade();
+  void DrawInk(const std::vector<trace::Sample>& ink, tk::Color c);
 
   SectionFrame& form_;
   tk::PictureBox& surface_;
@@ -69,6 +73,9 @@ class TracePad {
   bool down_ = false;
   bool downInTurn_ = false;  // the press began during a turn: its click is the turn's
   int blinks_ = 0;
+  bool lit_ = false;                   // the blinking start is lit now
+  std::vector<trace::Sample> fading_;  // the missed stroke, while it fades
+  int fadeSteps_ = 0;
   // The surface's own handlers, run while no turn is on.
   tk::MouseHandler ownDown_, ownMove_, ownUp_;
   std::function<void()> ownClick_;

@@ -96,6 +96,36 @@ TEST_F(TraceTest, MissesAreRefusedAndTheThirdIsShownByThePen) {
   EXPECT_EQ(Count("TraceGood.wav"), 1);
 }
 
+// The missed ink fades step by step from the timer, and drawing goes on meanwhile.
+TEST_F(TraceTest, AMissedStrokeFadesWhileTheChildDrawsOn) {
+  frmAbc& f = OpenTracing();
+  const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+  const int marks = CountColour(f.picMain.Image(), tk::kWhite);  // the stroke's number
+  Draw(f.picMain, ByHand(a[1]));
+  EXPECT_EQ(Count("TraceTry.wav"), 1);
+  EXPECT_TRUE(f.TraceMode->TmrFade.Enabled());
+  EXPECT_GT(CountColour(f.picMain.Image(), tk::kWhite), marks + 50);
+  f.TraceMode->TmrFade.Tick();
+  const QImage fading = f.picMain.Image();
+  EXPECT_EQ(CountColour(fading, tk::kWhite), marks);
+
+  // The next stroke begins mid-fade; a step of the fade keeps its ink.
+  Draw(f.picMain, ByHand(a[0]), false);
+  f.TraceMode->TmrFade.Tick();
+  EXPECT_GT(CountColour(f.picMain.Image(), tk::kWhite), marks + 50);
+  QTest::mouseRelease(f.picMain.Widget(), Qt::LeftButton, Qt::NoModifier,
+                      Pixel(a[0].points.back().x, a[0].points.back().y));
+  EXPECT_EQ(Count("TraceGood.wav"), 1);
+
+  for (int i = 0; i < 20 && f.TraceMode->TmrFade.Enabled(); ++i) f.TraceMode->TmrFade.Tick();
+  EXPECT_FALSE(f.TraceMode->TmrFade.Enabled());
+  // Gone: what stays is the surface as the accepted stroke left it.
+  const QImage gone = f.picMain.Image();
+  Draw(f.picMain, ByHand(a[0]));  // a miss of stroke 2 ...
+  for (int i = 0; i < 20 && f.TraceMode->TmrFade.Enabled(); ++i) f.TraceMode->TmrFade.Tick();
+  EXPECT_EQ(f.picMain.Image(), gone);  // ... fades to nothing as well
+}
+
 TEST_F(TraceTest, ClosingMidStrokeOrMidShowingLeavesNothingBehind) {
   {
     frmAbc& f = OpenTracing();
