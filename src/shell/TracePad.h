@@ -28,6 +28,8 @@ class TracePad {
   bool On() const { return on_; }
   // A turn is on: the surface shows the model and takes strokes.
   bool Tracing() const { return session_ != nullptr; }
+  // The stroke the turn expects next; nullptr when there is none.
+  const alpha::ModelStroke* Expected() const { return session_ ? session_->Expected() : nullptr; }
   // The pen is showing a stroke again; nothing else may draw meanwhile.
   bool Showing() const { return showing_; }
 

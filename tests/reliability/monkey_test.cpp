@@ -19,7 +19,9 @@
 #include "info/frmBegin.h"
 #include "menu/frmStart.h"
 #include "reliability/Harness.h"
+#include "sections/abc/frmAbc.h"
 #include "sections/colours/frmClr.h"
+#include "sections/numbers/frm123.h"
 #include "shell/SectionFrame.h"
 #include "toolkit/App.h"
 #include "toolkit/Pump.h"
@@ -182,6 +184,7 @@ class Monkey : public QObject {
     if (stack.empty()) return;
     const int what = Roll(1000);
     if (what < 4) return CloseFromWindowManager();
+    if (what < 40 && Trace(*stack[0])) return;
     tk::Form& aim = *stack[Roll(5) == 0 ? Roll(static_cast<int>(stack.size())) : 0];
     if (what < 300) return Key(tk::ActiveForm() ? *tk::ActiveForm() : aim);
     const QPoint global = AimAt(aim);
@@ -217,6 +220,53 @@ class Monkey : public QObject {
       ++counts["release"];
       Log("release", under);
     }
+  }
+
+  // Trace mode in the windows that have it: the pencil now and then, else a
+  // drag over the trace surface, half of them along the stroke asked for.
+  bool Trace(tk::Form& f) {
+    TracePad* pad = nullptr;
+    tk::PictureBox* surface = nullptr;
+    if (auto* abc = dynamic_cast<frmAbc*>(&f))
+      pad = abc->TraceMode.get(), surface = &abc->picMain;
+    else if (auto* numbers = dynamic_cast<frm123*>(&f))
+      pad = numbers->TraceMode.get(), surface = &numbers->Picture1;
+    if (!pad || buttonDown_) return false;
+    if (!pad->On() || Roll(8) == 0) {
+      QWidget* pencil = pad->picTrace.Widget();
+      const QPoint c = pencil->mapTo(f.Widget(), pencil->rect().center());
+      rel::MoveMouse(f, c);
+      rel::Press(f, c);
+      rel::Release(f, c);
+      ++counts["pencil"];
+      Log("pencil", &f);
+      return true;
+    }
+    const QPoint origin = surface->Widget()->mapTo(f.Widget(), QPoint(0, 0));
+    const QSize size = surface->Widget()->size();
+    std::vector<QPoint> path;
+    if (const alpha::ModelStroke* s = pad->Expected(); s && Roll(2) == 0) {
+      const size_t step = std::max<size_t>(1, s->points.size() / 24);
+      for (size_t i = 0; i < s->points.size(); i += step)
+        path.push_back(origin + QPoint(static_cast<int>(s->points[i].x / 15) + Roll(3) - 1,
+                                       static_cast<int>(s->points[i].y / 15) + Roll(3) - 1));
+      path.push_back(origin + QPoint(static_cast<int>(s->points.back().x / 15),
+                                     static_cast<int>(s->points.back().y / 15)));
+      ++counts["trace along"];
+    } else {
+      for (int n = 1 + Roll(20); n > 0; --n)
+        path.push_back(origin + QPoint(Roll(size.width()), Roll(size.height())));
+      ++counts["trace scribble"];
+    }
+    Log("trace drag", &f);
+    // Held down for the drag: input that arrives meanwhile presses nothing else.
+    buttonDown_ = true;
+    rel::MoveMouse(f, path[0]);
+    rel::Press(f, path[0]);
+    for (const QPoint& p : path) rel::MoveMouse(f, p);
+    rel::Release(f, path.back());
+    buttonDown_ = false;
+    return true;
   }
 
   void Key(tk::Form& f) {
