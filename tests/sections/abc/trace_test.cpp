@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "AbcFixture.h"
 #include "trace/Hand.h"
@@ -47,6 +48,14 @@ class TraceTest : public AbcTest {
   }
   static std::vector<trace::Sample> ByHand(const alpha::ModelStroke& s, unsigned seed = 1) {
     return hand::Along(s, seed, 5700 * 0.64);
+  }
+  // The turn asks for stroke k of the text's strokes next.
+  static bool Asks(const frmAbc& f, const std::vector<alpha::ModelStroke>& strokes, size_t k) {
+    const alpha::ModelStroke* e = f.TraceMode->Expected();
+    if (!e || k >= strokes.size() || e->points.size() != strokes[k].points.size()) return false;
+    return std::equal(
+        e->points.begin(), e->points.end(), strokes[k].points.begin(),
+        [](const alpha::Pt& p, const alpha::Pt& q) { return p.x == q.x && p.y == q.y; });
   }
   int Count(const std::string& name) const {
     return static_cast<int>(
@@ -164,6 +173,71 @@ TEST_F(TraceTest, AutoPlayWaitsForTheTurnAndTheSmallLetterJoinsIt) {
   EXPECT_FALSE(f.TmrAuto->Enabled());
   for (size_t k = 3; k < 5; ++k) Draw(f.picMain, ByHand(both[k]));
   EXPECT_EQ(Count("TraceDone.wav"), 1);
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+}
+
+// Whatever changes mid-turn, the turn then asks for what the window shows, from
+// the stroke given, and traced to the end it is done.
+TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
+  struct Case {
+    const char* what;
+    std::function<void(frmAbc&)> change;
+    std::string asked;
+    size_t from;  // strokes of the new turn already accepted
+  };
+  const Case cases[] = {
+      {"another letter", [](frmAbc& f) { Click(*f.Label1[1]); }, "B", 0},
+      {"Show small", [](frmAbc& f) { Click(*f.chkCase[1]); }, "Aa", 0},
+      {"Hide CAP", [](frmAbc& f) { Click(*f.chkCase[0]); }, "A", 0},
+      {"Hide CAP, then Show small",
+       [](frmAbc& f) {
+         Click(*f.chkCase[0]);
+         Click(*f.chkCase[1]);
+       },
+       "Aa", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frmAbc& f = OpenTracing();
+    const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+    Draw(f.picMain, ByHand(a[0]));
+    ASSERT_EQ(Count("TraceGood.wav"), 1);
+    c.change(f);
+    ASSERT_TRUE(f.TraceMode->Tracing());
+    const std::vector<alpha::ModelStroke> asked = Asked(f, c.asked);
+    EXPECT_TRUE(Asks(f, asked, c.from));
+    sound.played.clear();
+    for (size_t k = c.from; k < asked.size(); ++k) Draw(f.picMain, ByHand(asked[k]));
+    EXPECT_EQ(Count("TraceTry.wav"), 0);
+    EXPECT_EQ(Count("TraceDone.wav"), 1);
+    Click(f.picClose);
+    tk::CollectUnloadedForms();
+  }
+}
+
+TEST_F(TraceTest, AutoPlayGoesOnAfterEachTurnAndWaitsDuringIt) {
+  frmAbc& f = OpenTracing();
+  Click(*f.picAuto);
+  Click(*f.Label1[0]);
+  ASSERT_TRUE(f.AutoOn());
+  for (const alpha::ModelStroke& s : Asked(f, "A")) {
+    EXPECT_FALSE(f.TmrAuto->Enabled());
+    Draw(f.picMain, ByHand(s));
+  }
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+  // The timer's next letter starts its own turn, and auto play waits again.
+  f.TmrAuto_Timer();
+  const std::vector<alpha::ModelStroke> b = Asked(f, "B");
+  EXPECT_TRUE(Asks(f, b, 0));
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  // A case switch mid-turn does not let it go on either.
+  Draw(f.picMain, ByHand(b[0]));
+  Click(*f.chkCase[1]);
+  EXPECT_TRUE(f.TraceMode->Tracing());
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  // The pencil off mid-turn gives auto play back its own pace.
+  Click(f.TraceMode->picTrace);
+  EXPECT_FALSE(f.TraceMode->Tracing());
   EXPECT_TRUE(f.TmrAuto->Enabled());
 }
 
