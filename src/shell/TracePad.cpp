@@ -321,11 +321,17 @@ void TracePad::MarkStart(const alpha::ModelStroke& s, int number, bool lit) {
   line(tipX, tipY, tipX - head * (ux - uy), tipY - head * (uy + ux));
 }
 
-// A five-pointed star in the surface's bottom right corner, below the guides.
+// A five-pointed star beside the last glyph, or where there is no room for it
+// there, in the surface's bottom right corner below the guides.
 void TracePad::DrawStar() {
   const double h = guides_->AHeight();
   const double r = h * 0.1;
-  const double cx = surface_.ScaleWidth() - r * 1.4, cy = surface_.ScaleHeight() - r * 1.3;
+  double cx = surface_.ScaleWidth() - r * 1.4, cy = surface_.ScaleHeight() - r * 1.3;
+  if (!session_->Glyphs().empty()) {
+    const alpha::GlyphBox& b = session_->Glyphs().back().box;
+    const double x = b.left + b.width + r * 1.6;
+    if (x + r * 1.1 <= surface_.ScaleWidth()) cx = x, cy = b.top + b.height / 2;
+  }
   surface_.SetDrawWidth(4);
   double px = 0, py = 0;
   for (int i = 0; i <= 10; ++i) {

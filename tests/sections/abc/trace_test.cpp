@@ -76,7 +76,15 @@ TEST_F(TraceTest, TheLetterTracedStrokeByStrokeEarnsTheStar) {
   EXPECT_EQ(CountColour(f.picMain.Image(), kStarGold), 0);
   Draw(f.picMain, ByHand(a[2]));
   EXPECT_EQ(sound.played.back(), Data("TraceDone.wav"));
-  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+  // The star beside the letter, within its height.
+  clsAlpha row;
+  trace::SetTraceRow(row, f.picMain.ScaleWidth(), f.picMain.ScaleHeight());
+  const alpha::GlyphBox box = trace::TraceGlyphs(row, "A")[0].box;
+  const int star = CountColour(f.picMain.Image(), kStarGold);
+  EXPECT_GT(star, 20);
+  EXPECT_EQ(CountColour(f.picMain.Image(), kStarGold, box.left + box.width, box.top, 1e9,
+                        box.top + box.height),
+            star);
   // No guide lines were drawn below the picture by the strokes' clicks.
   EXPECT_EQ(CountColour(f.Image(), kAlphabetWordLine.guides), 0);
 

@@ -40,6 +40,22 @@ class NumbersTest : public WindowTest {
     return Open();
   }
   static void Choose(frm123& f, int n) { Click(*f.Label1[n - 1]); }
+  // Traces every stroke the board asks for along its model; returns the glyphs.
+  static std::vector<trace::TraceGlyph> TraceAlong(frm123& f, const std::string& text) {
+    const std::vector<trace::TraceGlyph> glyphs = trace::TraceGlyphs(*f.DigitWriter(), text);
+    for (const trace::TraceGlyph& g : glyphs)
+      for (const alpha::ModelStroke& s : g.strokes) {
+        const std::vector<trace::Sample> drawn = hand::Along(s, 3, g.box.height);
+        auto pixel = [](const trace::Sample& p) {
+          return QPoint(static_cast<int>(p.x / 15), static_cast<int>(p.y / 15));
+        };
+        QTest::mousePress(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn[0]));
+        for (const trace::Sample& p : drawn) QTest::mouseMove(f.Picture1.Widget(), pixel(p));
+        QTest::mouseRelease(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier,
+                            pixel(drawn.back()));
+      }
+    return glyphs;
+  }
 };
 
 // The pen colour of a writer, as its dots show on a layer.
@@ -376,18 +392,7 @@ TEST_F(NumbersTest, TracingTheNumberOnTheBoardFinishesIt) {
   Choose(f, 14);
   sound.played.clear();
   ASSERT_TRUE(f.TraceMode->Tracing());
-  const std::vector<trace::TraceGlyph> glyphs = trace::TraceGlyphs(*f.DigitWriter(), "14");
-  ASSERT_EQ(glyphs.size(), 2u);
-  for (const trace::TraceGlyph& g : glyphs)
-    for (const alpha::ModelStroke& s : g.strokes) {
-      const std::vector<trace::Sample> drawn = hand::Along(s, 3, g.box.height);
-      auto pixel = [](const trace::Sample& p) {
-        return QPoint(static_cast<int>(p.x / 15), static_cast<int>(p.y / 15));
-      };
-      QTest::mousePress(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn[0]));
-      for (const trace::Sample& p : drawn) QTest::mouseMove(f.Picture1.Widget(), pixel(p));
-      QTest::mouseRelease(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn.back()));
-    }
+  ASSERT_EQ(TraceAlong(f, "14").size(), 2u);
   const std::string data = DataPath;
   EXPECT_EQ(sound.played, (std::vector<std::string>{data + "TraceGood.wav", data + "TraceGood.wav",
                                                     data + "TraceDone.wav"}));
@@ -397,6 +402,24 @@ TEST_F(NumbersTest, TracingTheNumberOnTheBoardFinishesIt) {
   QTest::mouseClick(f.TraceMode->picTrace.Widget(), Qt::LeftButton);
   EXPECT_FALSE(f.TraceMode->Tracing());
   EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, f.Picture1.ScaleWidth(), rewriteGuides));
+}
+
+// The star goes beside the number when the board has room there, else in the
+// board's bottom right corner.
+TEST_F(NumbersTest, TheStarGoesBesideTheNumberWhereThereIsRoom) {
+  const tk::Color gold{255, 200, 0};
+  frm123& f = Open();
+  QTest::mouseClick(f.TraceMode->picTrace.Widget(), Qt::LeftButton);
+  for (const auto& [n, beside] : {std::pair{8, true}, std::pair{20, false}}) {
+    SCOPED_TRACE(n);
+    Choose(f, n);
+    const alpha::GlyphBox box = TraceAlong(f, std::to_string(n)).back().box;
+    const int star = CountColour(f.Picture1.Image(), gold);
+    EXPECT_GT(star, 20);
+    EXPECT_EQ(CountColour(f.Picture1.Image(), gold, box.left + box.width, box.top, 1e9,
+                          box.top + box.height) == star,
+              beside);
+  }
 }
 
 }  // namespace
