@@ -107,17 +107,32 @@ void TracePad::picTrace_Click() {
   if (Toggled) Toggled();
 }
 
-void TracePad::Begin(const std::string& item, const clsAlpha& row, const std::string& text) {
+void TracePad::Begin(const std::string& item, const clsAlpha& row, const std::string& text,
+                     bool keep) {
+  auto next = std::make_unique<trace::TraceSession>(trace::TraceGlyphs(row, text));
+  const bool tookOver = keep && session_ && !next->Done();
+  const bool cheered = session_ && session_->Done();
+  if (tookOver) next->TakeOver(*session_);
   End();
   item_ = item;
-  session_ = std::make_unique<trace::TraceSession>(trace::TraceGlyphs(row, text));
+  session_ = std::move(next);
   guides_ = std::make_unique<clsAlpha>();
   guides_->SetPictBox(&surface_);
   guides_->SetLeft(row.Left());
   guides_->SetWidth(row.Width());
   guides_->SetAHeight(row.AHeight());
   guides_->SetATop(row.ATop());
+  // All the turn asks for was written in the one before: done, cheered once.
+  if (tookOver && session_->Done() && !cheered) return Finish();
+  if (tookOver && session_->Done()) Stars().insert(item_);
   Redraw();
+}
+
+void TracePad::Finish() {
+  Stars().insert(item_);
+  Redraw();
+  PlaySound(DataPath + "TraceDone.wav");
+  if (Finished) Finished();
 }
 
 void TracePad::End() {
@@ -173,12 +188,7 @@ void TracePad::Surface_MouseUp() {
       Redraw();
       ShowStroke();
       break;
-    case trace::TraceSession::Outcome::kDone:
-      Stars().insert(item_);
-      Redraw();
-      PlaySound(DataPath + "TraceDone.wav");
-      if (Finished) Finished();
-      break;
+    case trace::TraceSession::Outcome::kDone: Finish(); break;
   }
 }
 

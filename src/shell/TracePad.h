@@ -36,8 +36,10 @@ class TracePad {
   // Places the button beside the window's close button.
   void Layout(double windowWidth);
   // Starts the child's turn at item (its name for the stars of this run): the
-  // guides of row across the surface and the glyphs to trace.
-  void Begin(const std::string& item, const clsAlpha& row, const std::string& text);
+  // guides of row across the surface and the glyphs to trace. keep takes the
+  // strokes already accepted over, for the glyphs the turn on begins with too.
+  void Begin(const std::string& item, const clsAlpha& row, const std::string& text,
+             bool keep = false);
   // Ends the turn; the window draws its surface again.
   void End();
 
@@ -56,6 +58,7 @@ class TracePad {
   void DrawWritten(const alpha::ModelStroke& s);
   void MarkStart(const alpha::ModelStroke& s, int number, bool lit);
   void DrawStar();
+  void Finish();
   void ShowStroke();
   void TmrBlink_Timer();
   void TmrFade_Timer();

@@ -17,6 +17,16 @@ const alpha::ModelStroke* TraceSession::Expected() const {
   return Done() ? nullptr : &glyphs_[glyph_].strokes[stroke_];
 }
 
+void TraceSession::TakeOver(const TraceSession& before) {
+  auto same = [&](size_t g) {
+    return g < glyphs_.size() && g < before.glyphs_.size() && glyphs_[g].ch == before.glyphs_[g].ch;
+  };
+  glyph_ = 0;
+  while (glyph_ < before.glyph_ && same(glyph_)) ++glyph_;
+  stroke_ = glyph_ == before.glyph_ && same(glyph_) ? before.stroke_ : 0;
+  misses_ = 0;
+}
+
 TraceSession::Outcome TraceSession::Submit(const std::vector<Sample>& drawn) {
   if (Done()) return Outcome::kDone;
   const TraceGlyph& g = glyphs_[glyph_];

@@ -31,6 +31,9 @@ class TraceSession {
   size_t Stroke() const { return stroke_; }
   bool Done() const { return glyph_ >= glyphs_.size(); }
   const std::vector<TraceGlyph>& Glyphs() const { return glyphs_; }
+  // Takes over the strokes accepted in before, as far as both begin with the
+  // same glyphs: the same item asked for with a glyph more or less.
+  void TakeOver(const TraceSession& before);
   // Why the last stroke was refused.
   Verdict LastVerdict() const { return last_; }
 

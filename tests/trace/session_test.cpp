@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Hand.h"
 #include "alpha/clsAlpha.h"
 #include "trace/TraceSession.h"
@@ -54,6 +56,33 @@ TEST(TraceSession, AStrokeOutOfOrderIsAMissAndTheThirdMissShowsIt) {
   EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kMissed);
   EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kShow);
   EXPECT_EQ(s.Stroke(), 1u);
+}
+
+// A turn taken over keeps the strokes of the glyphs both begin with.
+TEST(TraceSession, ATakenOverTurnKeepsTheStrokesOfTheSameGlyphs) {
+  clsAlpha row;
+  trace::SetTraceRow(row, 5325, 5700);
+  struct Case {
+    std::string before;
+    size_t accepted;
+    std::string after;
+    size_t glyph, stroke;
+  };
+  const Case cases[] = {
+      {"A", 1, "Aa", 0, 1}, {"Aa", 4, "A", 1, 0},  // done
+      {"A", 3, "Aa", 1, 0}, {"Aa", 2, "Aa", 0, 2}, {"A", 2, "Ba", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + " " + std::to_string(c.accepted) + " " + c.after);
+    trace::TraceSession before(trace::TraceGlyphs(row, c.before));
+    for (size_t k = 0; k < c.accepted; ++k)
+      ASSERT_NE(before.Submit(Traced(before, before.Glyph(), before.Stroke())), Outcome::kMissed);
+    before.Submit({});  // a miss counts no further
+    trace::TraceSession after(trace::TraceGlyphs(row, c.after));
+    after.TakeOver(before);
+    EXPECT_EQ(after.Glyph(), c.glyph);
+    EXPECT_EQ(after.Stroke(), c.stroke);
+  }
 }
 
 TEST(TraceSession, NothingToTraceIsDoneAtOnce) {

@@ -384,7 +384,7 @@ void frmAbc::chkCase_Click(int index) {
   else
     WriteCapital();
   // The turn asks for the letters the boards show.
-  if (TraceMode && TraceMode->Tracing() && Loaded()) StartTrace();
+  if (TraceMode && TraceMode->Tracing() && Loaded()) StartTrace(true);
 }
 
 void frmAbc::Picture1_Click() {
@@ -403,11 +403,11 @@ void frmAbc::picMain_Click() {
 
 // ---- trace mode ----
 
-void frmAbc::StartTrace() {
+void frmAbc::StartTrace(bool keep) {
   clsAlpha row;
   trace::SetTraceRow(row, picMain.ScaleWidth(), picMain.ScaleHeight());
   const std::string text = trace::AlphabetTraceText(CurLetter_[0], Picture2.Visible());
-  TraceMode->Begin("abc " + text, row, text);
+  TraceMode->Begin("abc " + text, row, text, keep);
 }
 
 void frmAbc::TraceToggled() {

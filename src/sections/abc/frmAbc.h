@@ -67,7 +67,8 @@ class frmAbc : public SectionFrame {
                   const std::string& letter);
   void PresentNeighbour(int step);
   tk::Label& LabelOf(const std::string& letter);
-  void StartTrace();
+  // keep: the strokes accepted so far stay, for a case shown or hidden mid-turn.
+  void StartTrace(bool keep = false);
   void TraceToggled();
 
   std::string CurLetter_ = "Z";

@@ -184,8 +184,8 @@ TEST_F(TraceTest, AutoPlayWaitsForTheTurnAndTheSmallLetterJoinsIt) {
   EXPECT_TRUE(f.TmrAuto->Enabled());
 }
 
-// Whatever changes mid-turn, the turn then asks for what the window shows, from
-// the stroke given, and traced to the end it is done.
+// Whatever changes mid-turn, the turn then asks for what the window shows; a
+// case switch keeps the strokes accepted. Traced to the end, the turn is done.
 TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
   struct Case {
     const char* what;
@@ -195,14 +195,14 @@ TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
   };
   const Case cases[] = {
       {"another letter", [](frmAbc& f) { Click(*f.Label1[1]); }, "B", 0},
-      {"Show small", [](frmAbc& f) { Click(*f.chkCase[1]); }, "Aa", 0},
-      {"Hide CAP", [](frmAbc& f) { Click(*f.chkCase[0]); }, "A", 0},
+      {"Show small", [](frmAbc& f) { Click(*f.chkCase[1]); }, "Aa", 1},
+      {"Hide CAP", [](frmAbc& f) { Click(*f.chkCase[0]); }, "A", 1},
       {"Hide CAP, then Show small",
        [](frmAbc& f) {
          Click(*f.chkCase[0]);
          Click(*f.chkCase[1]);
        },
-       "Aa", 0},
+       "Aa", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,6 +221,21 @@ TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
     Click(f.picClose);
     tk::CollectUnloadedForms();
   }
+}
+
+// The small letter hidden when all of the capital is written: the turn is done.
+TEST_F(TraceTest, HidingTheSmallLetterAfterTheCapitalFinishesTheTurn) {
+  frmAbc& f = OpenTracing();
+  Click(*f.chkCase[1]);
+  const std::vector<alpha::ModelStroke> both = Asked(f, "Aa");
+  for (size_t k = 0; k < 4; ++k) Draw(f.picMain, ByHand(both[k]));
+  EXPECT_EQ(Count("TraceDone.wav"), 0);
+  Click(*f.chkCase[1]);
+  EXPECT_EQ(Count("TraceDone.wav"), 1);
+  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+  // Shown and hidden again, it is not cheered twice.
+  Click(*f.chkCase[0]);
+  EXPECT_EQ(Count("TraceDone.wav"), 1);
 }
 
 TEST_F(TraceTest, AutoPlayGoesOnAfterEachTurnAndWaitsDuringIt) {
