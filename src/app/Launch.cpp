@@ -1,5 +1,6 @@
 #include "app/Launch.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -8,15 +9,43 @@ bool IsSet(const char* value) {
   return value && *value;
 }
 
+// A factor from 1 to 4 in plain decimal notation ("1.25", "2").
+bool ParseScale(const std::string& text, double* scale) {
+  if (text.empty() || text.size() > 12 ||
+      text.find_first_not_of("0123456789.") != std::string::npos)
+    return false;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(v >= 1 && v <= 4)) return false;
+  *scale = v;
+  return true;
+}
+
 }  // namespace
 
-LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad) {
-  if (argc <= 1) return LaunchRequest::Run;
-  const std::string first = argv[1];
-  if (argc == 2 && first == "--version") return LaunchRequest::Version;
-  if (argc == 2 && first == "--help") return LaunchRequest::Help;
-  if (bad) *bad = (first == "--version" || first == "--help") ? argv[2] : first;
-  return LaunchRequest::Error;
+LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad,
+                             LaunchOptions* options) {
+  const auto fail = [&](const std::string& what) {
+    if (bad) *bad = what;
+    return LaunchRequest::Error;
+  };
+  if (argc > 1) {
+    const std::string first = argv[1];
+    if (first == "--version" || first == "--help") {
+      if (argc > 2) return fail(argv[2]);
+      return first == "--help" ? LaunchRequest::Help : LaunchRequest::Version;
+    }
+  }
+  LaunchOptions parsed;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg != "--scale") return fail(arg);
+    if (i + 1 == argc) return fail(arg);
+    const std::string value = argv[++i];
+    if (!ParseScale(value, &parsed.scale)) return fail(value);
+  }
+  if (options) *options = parsed;
+  return LaunchRequest::Run;
 }
 
 std::string ChoosePlatform(const char* waylandDisplay, const char* sessionType, const char* display,
@@ -32,12 +61,15 @@ bool DisplayNamed(const char* waylandDisplay, const char* display, const char* q
 }
 
 std::string UsageText(const std::string& programFolder) {
-  return "Usage: zorvik [--help | --version]\n"
+  return "Usage: zorvik [--scale F]\n"
+         "       zorvik --help | --version\n"
          "\n"
          "Teaches young children English: letters written stroke by stroke, numbers,\n"
          "counting, words with pictures and speech, and colours. Started without\n"
          "arguments it opens its main menu; Exit on the menu ends it.\n"
          "\n"
+         "  --scale F  draw everything F times as large, F from 1 to 4 (default: the\n"
+         "             desktop's own scale setting)\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "\n"

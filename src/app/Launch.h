@@ -5,9 +5,16 @@
 // What the command line asks of the program.
 enum class LaunchRequest { Run, Version, Help, Error };
 
-// Without arguments the program runs; --version and --help print and exit; anything else is an
-// error and `bad` names the offending argument.
-LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad);
+// How the program shows itself.
+struct LaunchOptions {
+  double scale = 0;  // device pixels per logical pixel; 0 for the desktop's own setting
+};
+
+// The program runs without arguments or with `--scale F` (F from 1 to 4, fractions allowed);
+// --version and --help alone print and exit; anything else is an error and `bad` names the
+// offending argument.
+LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad,
+                             LaunchOptions* options = nullptr);
 
 // The Qt platform plugin to ask for, or "" to leave the choice to Qt. The windows slide and
 // centre themselves, which a Wayland client cannot do, so a Wayland session that also offers an

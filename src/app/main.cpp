@@ -22,7 +22,8 @@ std::string ProgramFolder() {
 
 int main(int argc, char** argv) {
   std::string bad;
-  switch (ParseArguments(argc, argv, &bad)) {
+  LaunchOptions options;
+  switch (ParseArguments(argc, argv, &bad, &options)) {
     case LaunchRequest::Run: break;
     case LaunchRequest::Version: std::printf("zorvik %s\n", ZORVIK_VERSION); return 0;
     case LaunchRequest::Help: std::fputs(UsageText(ProgramFolder()).c_str(), stdout); return 0;
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   const std::string platform =
       ChoosePlatform(wayland, std::getenv("XDG_SESSION_TYPE"), display, qpa);
   if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-  tk::PrepareEnvironment();
+  tk::PrepareEnvironment(options.scale);
   QApplication app(argc, argv);
   tk::InitApplication();
   tk::Get<frmStart>().Show();

@@ -197,12 +197,19 @@ void SetOnAllUnloaded(std::function<void()> fn) {
   g_onAllUnloaded = std::move(fn);
 }
 
-void PrepareEnvironment() {
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  qputenv("QT_FONT_DPI", "96");
-  qunsetenv("QT_SCALE_FACTOR");
-  qunsetenv("QT_SCREEN_SCALE_FACTORS");
-  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+void PrepareEnvironment(double scale) {
+  if (scale > 0) {
+    // The desktop's DPI and scale settings give way to exactly this factor;
+    // the forced font DPI keeps the desktop's DPI out of the font sizes.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 6));
+    qputenv("QT_FONT_DPI", "96");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  }
+  // Fractional desktop scales (125 %, 150 %) are kept as they are, not rounded.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   // Most repaints are a board's few new dots. Sending those pixels is cheaper
   // than a shared-memory image, after which every repaint waits for the
   // display server to answer.

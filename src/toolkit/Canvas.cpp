@@ -39,12 +39,14 @@ struct DotSprite {
   int pad = 0;  // from the sprite's top left to the pixel holding the centre
 };
 
-const DotSprite& Dot(QRgb rgb, int width, int phaseX, int phaseY) {
+// width in device pixels, quantised to a quarter pixel for the key.
+const DotSprite& Dot(QRgb rgb, double width, int phaseX, int phaseY) {
   // Drawing happens on the GUI thread only.
   static std::vector<DotSprite> kept;
   static size_t next = 0;
-  const quint64 key = (quint64{rgb & 0xffffffu} << 24) | (quint64(width) << 8) |
-                      quint64(phaseX << 4) | quint64(phaseY);
+  const quint64 quarters = quint64(std::lround(width * 4)) & 0xffffu;
+  const quint64 key =
+      (quint64{rgb & 0xffffffu} << 32) | (quarters << 16) | quint64(phaseX << 4) | quint64(phaseY);
   for (const DotSprite& d : kept)
     if (d.key == key) return d;
   DotSprite d;
@@ -120,31 +122,54 @@ Canvas::Canvas(int widthPx, int heightPx)
                                            QImage::Format_ARGB32_Premultiplied)),
       fontStore_(std::make_unique<QFont>(MakeFont("MS Sans Serif", 8.25, false))),
       layer_(*layerStore_),
-      font_(*fontStore_) {
+      font_(*fontStore_),
+      logicalWidth_(layer_.width()),
+      logicalHeight_(layer_.height()) {
   layer_.fill(Qt::transparent);
 }
 
 Canvas::~Canvas() = default;
 
 double Canvas::ScaleWidth() const {
-  return ToTwips(layer_.width());
+  return ToTwips(logicalWidth_);
 }
 double Canvas::ScaleHeight() const {
-  return ToTwips(layer_.height());
+  return ToTwips(logicalHeight_);
 }
 
 void Canvas::ResizeLayer(int widthPx, int heightPx) {
-  widthPx = std::max(1, widthPx);
-  heightPx = std::max(1, heightPx);
-  if (widthPx == layer_.width() && heightPx == layer_.height()) return;
-  QImage next(widthPx, heightPx, QImage::Format_ARGB32_Premultiplied);
+  ResizeLayer(widthPx, heightPx, scale_);
+}
+
+void Canvas::ResizeLayer(int widthPx, int heightPx, double deviceScale) {
+  const QSize logical(std::max(1, widthPx), std::max(1, heightPx));
+  if (!(deviceScale > 0)) deviceScale = 1;
+  if (logical == QSize(logicalWidth_, logicalHeight_) && deviceScale == scale_) return;
+  const QSize device(std::max(1, int(std::lround(logical.width() * deviceScale))),
+                     std::max(1, int(std::lround(logical.height() * deviceScale))));
+  QImage next(device, QImage::Format_ARGB32_Premultiplied);
+  next.setDevicePixelRatio(deviceScale);
   next.fill(Qt::transparent);
   {
     QPainter p(&next);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, deviceScale != scale_);
     p.drawImage(0, 0, layer_);
   }
   layer_ = std::move(next);
-  LayerChanged(layer_.rect());
+  logicalWidth_ = logical.width();
+  logicalHeight_ = logical.height();
+  scale_ = deviceScale;
+  LayerChanged(QRect(0, 0, logicalWidth_, logicalHeight_));
+}
+
+void Canvas::DeviceChanged(const QRect& device) {
+  if (scale_ == 1) {
+    LayerChanged(device);
+    return;
+  }
+  LayerChanged(QRectF(device.x() / scale_, device.y() / scale_, device.width() / scale_,
+                      device.height() / scale_)
+                   .toAlignedRect());
 }
 
 void Canvas::Begin(QPainter& p) const {
@@ -154,7 +179,7 @@ void Canvas::Begin(QPainter& p) const {
 void Canvas::Cls() {
   layer_.fill(Qt::transparent);
   curX_ = curY_ = 0;
-  LayerChanged(layer_.rect());
+  LayerChanged(QRect(0, 0, logicalWidth_, logicalHeight_));
 }
 
 void Canvas::PSet(double x, double y) {
@@ -163,25 +188,36 @@ void Canvas::PSet(double x, double y) {
   const double px = ToPixels(x), py = ToPixels(y);
   const double reach = drawWidth_ / 2.0 + 2;
   // Also false for NaN; keeps the integer conversions below in range.
-  if (!(px > -reach && py > -reach && px < layer_.width() + reach && py < layer_.height() + reach))
+  if (!(px > -reach && py > -reach && px < logicalWidth_ + reach &&
+        py < logicalHeight_ + reach))
     return;
   if (drawWidth_ <= 1) {
     const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
-    if (ix < 0 || iy < 0 || ix >= layer_.width() || iy >= layer_.height()) return;
-    layer_.setPixel(ix, iy, Q(fore_).rgba());
-    LayerChanged(QRect(ix, iy, 1, 1));
+    if (ix < 0 || iy < 0 || ix >= logicalWidth_ || iy >= logicalHeight_) return;
+    // The logical pixel's device pixels.
+    const int x0 = static_cast<int>(std::floor(ix * scale_));
+    const int y0 = static_cast<int>(std::floor(iy * scale_));
+    const QRect cell =
+        QRect(QPoint(x0, y0), QPoint(std::max(x0, int(std::ceil((ix + 1) * scale_)) - 1),
+                                     std::max(y0, int(std::ceil((iy + 1) * scale_)) - 1))) &
+        layer_.rect();
+    const QRgb rgb = Q(fore_).rgba();
+    for (int yy = cell.top(); yy <= cell.bottom(); ++yy)
+      for (int xx = cell.left(); xx <= cell.right(); ++xx) layer_.setPixel(xx, yy, rgb);
+    DeviceChanged(cell);
     return;
   }
   if (drawWidth_ <= kMaxDotSpriteWidth) {
-    const double qx = std::floor(px * kDotPhases + 0.5), qy = std::floor(py * kDotPhases + 0.5);
+    const double dx = px * scale_, dy = py * scale_;
+    const double qx = std::floor(dx * kDotPhases + 0.5), qy = std::floor(dy * kDotPhases + 0.5);
     const int ix = static_cast<int>(std::floor(qx / kDotPhases));
     const int iy = static_cast<int>(std::floor(qy / kDotPhases));
     const DotSprite& dot =
-        Dot(qRgb(fore_.r, fore_.g, fore_.b), drawWidth_, static_cast<int>(qx) - ix * kDotPhases,
-            static_cast<int>(qy) - iy * kDotPhases);
+        Dot(qRgb(fore_.r, fore_.g, fore_.b), drawWidth_ * scale_,
+            static_cast<int>(qx) - ix * kDotPhases, static_cast<int>(qy) - iy * kDotPhases);
     const QPoint at(ix - dot.pad, iy - dot.pad);
     BlendOver(layer_, dot.image, at);
-    LayerChanged(QRect(at, dot.image.size()));
+    DeviceChanged(QRect(at, dot.image.size()));
     return;
   }
   const double r = drawWidth_ / 2.0;

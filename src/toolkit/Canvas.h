@@ -14,7 +14,7 @@ class QRect;
 
 namespace tk {
 
-// Twips: 15 to a pixel, whatever the screen says.
+// Twips: 15 to a logical pixel, whatever the screen says.
 constexpr double kTwipsPerPixel = 15.0;
 inline double ToPixels(double twips) {
   return twips / kTwipsPerPixel;
@@ -68,12 +68,15 @@ class Canvas : public Surface {
   double TextHeight(const std::string& text = "Ag") const;
   void PaintPicture(const Picture& pic, double x, double y, double w, double h);
 
+  // The layer at device resolution; its device pixel ratio is the scale.
   const QImage& Image() const { return layer_; }
-  // Resizes the layer in pixels, keeping what fits.
+  // Resizes the layer in logical pixels, keeping what fits; a new device
+  // scale (device pixels per logical pixel) redraws what was kept at it.
   void ResizeLayer(int widthPx, int heightPx);
+  void ResizeLayer(int widthPx, int heightPx, double deviceScale);
 
  protected:
-  // Called after every drawing call with the changed pixel rectangle.
+  // Called after every drawing call with the changed rectangle in logical pixels.
   virtual void LayerChanged(const QRect& /*pixels*/) {}
 
  private:
@@ -84,6 +87,11 @@ class Canvas : public Surface {
   std::unique_ptr<QFont> fontStore_;
   QImage& layer_;
   QFont& font_;
+  // Reports a changed rectangle of the layer's device pixels.
+  void DeviceChanged(const QRect& device);
+  // The layer's size in logical pixels, and device pixels per logical pixel.
+  int logicalWidth_ = 1, logicalHeight_ = 1;
+  double scale_ = 1;
   Color fore_{0, 0, 0};
   Color fillColor_{0, 0, 0};
   FillStyle fillStyle_ = FillStyle::Transparent;

@@ -292,6 +292,13 @@ class PictureBoxWidget : public MouseWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
+    if (b_.Image().devicePixelRatio() != devicePixelRatioF()) {
+      // Now on a screen of another scale: drawn anew at its resolution.
+      b_.FitLayer();
+      QTimer::singleShot(0, this, [this] {
+        if (b_.OwnerForm().Loaded()) b_.Refresh();
+      });
+    }
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), Q(b_.back_));
@@ -317,11 +324,15 @@ double PictureBox::ScaleWidth() const {
   return Canvas::ScaleWidth();
 }
 
-void PictureBox::GeometryChanged() {
+bool PictureBox::FitLayer() {
   const int inset = border_ ? 2 : 0;
   const QSize before = Image().size();
-  ResizeLayer(Widget()->width() - inset, Widget()->height() - inset);
-  if (Image().size() != before && OwnerForm().Visible()) Refresh();
+  ResizeLayer(Widget()->width() - inset, Widget()->height() - inset, Widget()->devicePixelRatioF());
+  return Image().size() != before;
+}
+
+void PictureBox::GeometryChanged() {
+  if (FitLayer() && OwnerForm().Visible()) Refresh();
 }
 
 void PictureBox::LayerChanged(const QRect& pixels) {

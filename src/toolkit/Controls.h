@@ -161,6 +161,8 @@ class PictureBox : public Control, public Canvas {
 
  private:
   friend class PictureBoxWidget;
+  // The layer to the box's inner size at its screen's scale; true if it changed.
+  bool FitLayer();
   Color back_{255, 255, 255};
   tk::Picture picture_;
   bool border_ = false;

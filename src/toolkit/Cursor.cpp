@@ -1,3 +1,4 @@
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -7,9 +8,12 @@
 namespace tk::internal {
 
 namespace {
-// Our pointing hand, 32 x 32, fingertip at (12, 1).
+// Our pointing hand, 32 x 32 logical pixels, fingertip at (12, 1); drawn at
+// the screen's scale.
 QCursor MakeHand() {
-  QPixmap pm(32, 32);
+  const qreal scale = qApp ? qApp->devicePixelRatio() : 1;
+  QPixmap pm(QSize(32, 32) * scale);
+  pm.setDevicePixelRatio(scale);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing, true);

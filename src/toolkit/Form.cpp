@@ -52,6 +52,12 @@ class FormWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
+    if (f_.Image().devicePixelRatio() != devicePixelRatioF()) {
+      // Now on a screen of another scale: the kept drawing is stretched to
+      // it until the window draws itself anew at the new resolution.
+      f_.ResizeLayer(width(), height(), devicePixelRatioF());
+      f_.Invalidate();
+    }
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), internal::Q(f_.back_));
@@ -61,7 +67,7 @@ class FormWidget : public QWidget {
     MarkFirstPaint();
   }
   void resizeEvent(QResizeEvent*) override {
-    f_.ResizeLayer(width(), height());
+    f_.ResizeLayer(width(), height(), devicePixelRatioF());
     if (f_.shownOnce_ && size() != f_.laidOutSize_) f_.RunResize();
   }
   void changeEvent(QEvent* e) override {
@@ -130,6 +136,7 @@ Form::Form()
   widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   widget_->resize(800, 600);
   widget_->setFixedSize(800, 600);
+  ResizeLayer(800, 600, widget_->devicePixelRatioF());
 }
 
 Form::~Form() = default;

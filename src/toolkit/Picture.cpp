@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "toolkit/PictureArt.h"
@@ -16,15 +18,34 @@ class RasterPicture : public PictureData {
   explicit RasterPicture(QImage img) : img_(std::move(img)) {}
   QSize PixelSize() const override { return img_.size(); }
   void Draw(QPainter& p, const QRectF& target) const override {
-    if (target.width() == img_.width() && target.height() == img_.height())
-      p.drawImage(target.topLeft(), img_);
-    else
-      p.drawImage(target, img_);
+    const QTransform t = p.combinedTransform();
+    if (!p.device() || p.device()->devicePixelRatioF() == 1 || t.type() > QTransform::TxScale) {
+      if (target.width() == img_.width() && target.height() == img_.height())
+        p.drawImage(target.topLeft(), img_);
+      else
+        p.drawImage(target, img_);
+      return;
+    }
+    // On a scaled screen the picture is resampled smoothly to the device
+    // pixels it covers, once, and then drawn pixel for pixel.
+    const QRectF device = t.mapRect(target);
+    const QSize size(std::max(1, int(std::lround(device.width()))),
+                     std::max(1, int(std::lround(device.height()))));
+    p.drawImage(target, size == img_.size() ? img_ : Scaled(size));
   }
   const QImage* Image() const override { return &img_; }
 
  private:
+  QImage Scaled(const QSize& size) const {
+    std::lock_guard<std::mutex> lock(scaledLock_);
+    if (scaled_.size() != size)
+      scaled_ = img_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled_;
+  }
   QImage img_;
+  // The last resampling: a window draws its pictures at the same sizes again.
+  mutable std::mutex scaledLock_;
+  mutable QImage scaled_;
 };
 
 // An EMF file starts with its header record: type 1, and " EMF" at byte 40.

@@ -26,11 +26,40 @@ TEST(Arguments, OnlyHelpAndVersionAloneAreAccepted) {
       {{"-platform", "xcb"}, "-platform"},
       {{"--help", "extra"}, "extra"},
       {{"--version", "--version"}, "--version"},
+      {{"--scale"}, "--scale"},
+      {{"--scale", "0.5"}, "0.5"},
+      {{"--scale", "4.5"}, "4.5"},
+      {{"--scale", "2x"}, "2x"},
+      {{"--scale", "-2"}, "-2"},
+      {{"--scale", "nan"}, "nan"},
+      {{"--scale", "2", "--help"}, "--help"},
   };
   for (const auto& e : errors) {
     std::string bad = "unset";
     EXPECT_EQ(Parse(e.args, &bad), LaunchRequest::Error) << e.bad;
     EXPECT_EQ(bad, e.bad);
+  }
+}
+
+TEST(Arguments, ScaleTakesAFactorFromOneToFour) {
+  const struct {
+    std::vector<const char*> args;
+    double scale;
+  } cases[] = {
+      {{}, 0},
+      {{"--scale", "1"}, 1},
+      {{"--scale", "1.25"}, 1.25},
+      {{"--scale", "4"}, 4},
+      {{"--scale", "3", "--scale", "2"}, 2},  // the last one counts
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "zorvik");
+    LaunchOptions options;
+    options.scale = -1;
+    EXPECT_EQ(ParseArguments(static_cast<int>(args.size()), args.data(), nullptr, &options),
+              LaunchRequest::Run);
+    EXPECT_EQ(options.scale, c.scale) << args.size();
   }
 }
 
@@ -63,8 +92,9 @@ TEST(Platform, NoDisplayAtAllIsNamedAsSuch) {
 
 TEST(Usage, NamesTheOptionsAndTheMediaFolder) {
   const std::string text = UsageText("/usr/lib/zorvik");
-  EXPECT_EQ(text.rfind("Usage: zorvik [--help | --version]\n", 0), 0u);
+  EXPECT_EQ(text.rfind("Usage: zorvik [--scale F]\n", 0), 0u);
   EXPECT_NE(text.find("--version"), std::string::npos);
+  EXPECT_NE(text.find("--scale F  "), std::string::npos);
   EXPECT_NE(text.find("/usr/lib/zorvik\n"), std::string::npos);
 }
 

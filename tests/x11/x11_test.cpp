@@ -133,8 +133,10 @@ TEST(RealScreen, KeysTypedThroughTheServerReachTheWindowByTheirPlace) {
 }
 
 TEST(RealScreen, SmallScreenShowsTheCriticalBoxWithTheWarning) {
+  // 1024 x 576, or 1280 x 800 at 2x: too small in logical pixels either way.
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  ASSERT_EQ(screen.size(), QSize(1024, 576));
+  ASSERT_TRUE(screen.size() == QSize(1024, 576) || screen.size() == QSize(640, 400))
+      << screen.width() << "x" << screen.height();
   QString seenTitle, seenText;
   QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
   int buttons = 0;

@@ -140,13 +140,22 @@ void EmfPicture::Draw(QPainter& p, const QRectF& target) const {
   }
   const QPoint at(int(std::lround(device.left())), int(std::lround(device.top())));
   const QSize size = Rounded(device.size());
+  // From here on the painter speaks device pixels, also on a scaled screen.
+  const double scale = p.device() ? p.device()->devicePixelRatioF() : 1;
   p.resetTransform();
-  if (qint64(size.width()) * size.height() <= kMaxCachedPixels) {
+  if (scale != 1) p.scale(1 / scale, 1 / scale);
+  if (qint64(size.width()) * size.height() <= kMaxCachedPixels * scale * scale) {
     p.drawImage(at, Rendered(size));
   } else {
     // Too large to keep: render only the part of it that can show.
     QRect visible = QRect(at, size);
-    if (p.device()) visible &= QRect(0, 0, p.device()->width(), p.device()->height());
+    if (QPaintDevice* d = p.device()) {
+      // Images and pixmaps measure themselves in device pixels, widgets in logical ones.
+      const bool devicePixels =
+          d->devType() == QInternal::Image || d->devType() == QInternal::Pixmap;
+      const double k = devicePixels ? 1 : scale;
+      visible &= QRect(0, 0, int(std::ceil(d->width() * k)), int(std::ceil(d->height() * k)));
+    }
     if (p.hasClipping()) visible &= p.clipBoundingRect().toAlignedRect();
     if (!visible.isEmpty() && qint64(visible.width()) * visible.height() <= kMaxDrawnPixels) {
       QImage img = Blank(visible.size());

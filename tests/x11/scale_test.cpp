@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "menu/frmStart.h"
+#include "shell/Media.h"
+#include "shell/ScreenGuard.h"
+#include "shell/modStd.h"
+#include "toolkit/App.h"
+#include "toolkit/Form.h"
+#include "toolkit/Screen.h"
+#include "toolkit/Sound.h"
+
+namespace {
+
+class Window : public tk::Form {};
+class Owner : public tk::Form {};
+
+// The screen as the X server has it, in device pixels.
+QSize DeviceScreen() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return QSize(int(std::lround(s->geometry().width() * s->devicePixelRatio())),
+               int(std::lround(s->geometry().height() * s->devicePixelRatio())));
+}
+
+// Where the X server shows a window, in device pixels.
+QRect DeviceRect(const tk::Form& f) {
+  QTest::qWait(50);
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return QRect();
+  xcb_connection_t* c = x11->connection();
+  const xcb_window_t w = static_cast<xcb_window_t>(f.Widget()->winId());
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geo(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
+  if (!geo) return QRect();
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, geo->root, 0, 0),
+                                      nullptr),
+      &std::free);
+  if (!at) return QRect();
+  return QRect(at->dst_x, at->dst_y, geo->width, geo->height);
+}
+
+// Each run of this program has one screen and one scale (see CMakeLists.txt).
+struct Stage {
+  QSize screen;  // device pixels
+  double scale;
+  QRect centred;  // the 800 x 600 stage, device pixels
+};
+const Stage kStages[] = {
+    {{1280, 1024}, 1, {240, 212, 800, 600}},       {{1600, 1200}, 1.25, {300, 225, 1000, 750}},
+    {{1920, 1080}, 1.25, {460, 165, 1000, 750}},   {{2048, 1536}, 2, {224, 168, 1600, 1200}},
+    {{2560, 1600}, 2, {480, 200, 1600, 1200}},     {{1920, 1080}, 1.5, {360, 90, 1200, 900}},
+};
+
+const Stage* ThisStage() {
+  const double dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
+  for (const Stage& s : kStages)
+    if (s.screen == DeviceScreen() && std::fabs(s.scale - dpr) < 1e-9) return &s;
+  return nullptr;
+}
+
+TEST(Stage, WindowsAreCentredInLogicalPixelsAndDrawnAtTheScale) {
+  const Stage* stage = ThisStage();
+  ASSERT_NE(stage, nullptr) << "no row for " << DeviceScreen().width() << "x"
+                            << DeviceScreen().height() << " at "
+                            << QGuiApplication::primaryScreen()->devicePixelRatio();
+  tk::SetOnAllUnloaded([] {});
+  std::vector<std::string> boxes;
+  tk::SetMessageBoxHandler([&](const std::string&, const std::string& title) {
+    boxes.push_back(title);
+  });
+  Owner& owner = tk::Get<Owner>();
+  owner.Show();
+  Window& w = tk::Get<Window>();
+  w.Move(0, 0, 300 * 15, 200 * 15);
+  CenterForm(w);
+  w.Show();
+  EXPECT_EQ(DeviceRect(w), stage->centred);
+  // What the windows see stays in logical pixels of 15 twips.
+  EXPECT_EQ(w.ScaleWidth(), 12000);
+  EXPECT_EQ(w.ScaleHeight(), 9000);
+  EXPECT_EQ(w.Image().size(), stage->centred.size());
+  const QRect far = stage->centred.translated(stage->centred.width(), -stage->centred.height());
+  ZoomClose(w);
+  EXPECT_EQ(DeviceRect(w).topLeft(), far.topLeft());
+  ZoomOpen(w, owner);
+  EXPECT_EQ(DeviceRect(w), stage->centred);
+  ZoomClose(w);
+  EXPECT_EQ(DeviceRect(w).topLeft(), far.topLeft());
+  // Every screen of the table is at least 800 x 600 logical pixels.
+  CheckScreenResolution();
+  EXPECT_TRUE(boxes.empty());
+  w.Unload();
+  owner.Unload();
+  tk::CollectUnloadedForms();
+  tk::SetMessageBoxHandler({});
+}
+
+// The menu as drawn at this run's scale, kept for the comparison across scales.
+QString ShotPath(double scale) {
+  return QStringLiteral(ZORVIK_BUILD_DIR "/shots/menu-%1x.png").arg(scale);
+}
+
+QImage ShootMenu() {
+  tk::SetOnAllUnloaded([] {});
+  tk::RecordingSoundPlayer sound;
+  SetMediaPaths(ZORVIK_BUILD_DIR);
+  frmStart& menu = tk::Get<frmStart>();
+  menu.Show();
+  // The intro and the first help tick are over; then the menu as it repaints.
+  QTest::qWait(1500);
+  menu.Refresh();
+  QTest::qWait(100);
+  const QImage shot = menu.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  menu.Unload();
+  tk::CollectUnloadedForms();
+  return shot;
+}
+
+TEST(Shot, MenuAtOneX) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
+  const QImage shot = ShootMenu();
+  ASSERT_EQ(shot.size(), QSize(800, 600));
+  QDir().mkpath(ZORVIK_BUILD_DIR "/shots");
+  ASSERT_TRUE(shot.save(ShotPath(1)));
+}
+
+double Luma(QRgb p) {
+  return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
+}
+
+// Detail finer than a logical pixel: the brightness steps between the device
+// pixels of each 2 x 2 block inside r (r on even coordinates). A picture drawn
+// at 1x and blown up has none if blown up by doubling its pixels and little if
+// blown up smoothly; one drawn at 2x has its edges there.
+double FineDetail(const QImage& img, const QRect& r) {
+  double sum = 0;
+  for (int y = r.top(); y + 1 <= r.bottom(); y += 2)
+    for (int x = r.left(); x + 1 <= r.right(); x += 2) {
+      const double a = Luma(img.pixel(x, y)), b = Luma(img.pixel(x + 1, y)),
+                   c = Luma(img.pixel(x, y + 1)), d = Luma(img.pixel(x + 1, y + 1));
+      sum += (a - b) * (a - b) + (c - d) * (c - d) + (a - c) * (a - c) + (b - d) * (b - d);
+    }
+  return sum / (double(r.width()) * r.height());
+}
+
+TEST(Shot, MenuAtTwoXIsTheOneXMenuWithSharperEdges) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
+  QImage one;
+  ASSERT_TRUE(one.load(ShotPath(1))) << "made by the 1x run";
+  one = one.convertToFormat(QImage::Format_RGB32);
+  const QImage two = ShootMenu();
+  ASSERT_EQ(two.size(), QSize(1600, 1200));
+  // Scaled down by averaging each 2 x 2 block, the 2x picture is the 1x one.
+  double diff = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const QRgb a = two.pixel(2 * x, 2 * y), b = two.pixel(2 * x + 1, 2 * y),
+                 c = two.pixel(2 * x, 2 * y + 1), d = two.pixel(2 * x + 1, 2 * y + 1);
+      const QRgb o = one.pixel(x, y);
+      diff += std::abs((qRed(a) + qRed(b) + qRed(c) + qRed(d)) / 4.0 - qRed(o)) +
+              std::abs((qGreen(a) + qGreen(b) + qGreen(c) + qGreen(d)) / 4.0 - qGreen(o)) +
+              std::abs((qBlue(a) + qBlue(b) + qBlue(c) + qBlue(d)) / 4.0 - qBlue(o));
+    }
+  const double meanDiff = diff / (800.0 * 600 * 3);
+  // The titles in the lower left corner have sharper edges than the 1x
+  // picture blown up smoothly.
+  const QImage blownUp = one.scaled(1600, 1200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QRect titles(0, 2 * 470, 2 * 260, 2 * 125);
+  const double sharper = FineDetail(two, titles) / FineDetail(blownUp, titles);
+  std::printf("mean difference scaled down %.2f of 255; title fine detail %.2f x the blown-up 1x\n",
+              meanDiff, sharper);
+  EXPECT_LT(meanDiff, 3.0);
+  EXPECT_GT(sharper, 2.0);
+}
+
+}  // namespace
