@@ -39,6 +39,10 @@ LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad
   LaunchOptions parsed;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--fullscreen") {
+      parsed.fullScreen = true;
+      continue;
+    }
     if (arg != "--scale") return fail(arg);
     if (i + 1 == argc) return fail(arg);
     const std::string value = argv[++i];
@@ -61,7 +65,7 @@ bool DisplayNamed(const char* waylandDisplay, const char* display, const char* q
 }
 
 std::string UsageText(const std::string& programFolder) {
-  return "Usage: zorvik [--scale F]\n"
+  return "Usage: zorvik [--fullscreen] [--scale F]\n"
          "       zorvik --help | --version\n"
          "\n"
          "Teaches young children English: letters written stroke by stroke, numbers,\n"
@@ -70,6 +74,8 @@ std::string UsageText(const std::string& programFolder) {
          "\n"
          "  --scale F  draw everything F times as large, F from 1 to 4 (default: the\n"
          "             desktop's own scale setting)\n"
+         "  --fullscreen  fill the screen: the windows as large as fits, on black;\n"
+         "             F11 switches full screen on and off\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "\n"

@@ -8,9 +8,11 @@ enum class LaunchRequest { Run, Version, Help, Error };
 // How the program shows itself.
 struct LaunchOptions {
   double scale = 0;  // device pixels per logical pixel; 0 for the desktop's own setting
+  bool fullScreen = false;
 };
 
-// The program runs without arguments or with `--scale F` (F from 1 to 4, fractions allowed);
+// The program runs without arguments or with `--scale F` (F from 1 to 4, fractions allowed)
+// and `--fullscreen`;
 // --version and --help alone print and exit; anything else is an error and `bad` names the
 // offending argument.
 LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad,

@@ -224,6 +224,7 @@ void InitApplication() {
   qApp->installEventFilter(&preview);
   static ClickActivates clicks;
   qApp->installEventFilter(&clicks);
+  internal::InstallFullScreenKey();
   CurrentPump();
 }
 

@@ -14,6 +14,7 @@
 
 #include "toolkit/Internal.h"
 #include "toolkit/Screen.h"
+#include "toolkit/Stage.h"
 
 namespace tk {
 
@@ -197,6 +198,7 @@ void Form::Move(double left, double top, double width, double height) {
   left_ = left;
   top_ = top;
   widget_->move(Px(left), Px(top));
+  internal::ClipToStage(widget_.get());
   Uncover(before);
 }
 void Form::Move(double left, double top) {
@@ -251,6 +253,7 @@ void Form::Show(Form* owner) {
   }
   const bool first = !shownOnce_;
   widget_->winId();
+  if (!owner_ && FullScreen() && !shownOnce_) SetFullScreen(true);
   widget_->windowHandle()->installEventFilter(widget_.get());
   widget_->show();
   widget_->raise();

@@ -43,6 +43,9 @@ xkb_keymap* KeyboardKeymap();
 // The key code a window's key handlers see; letter and digit keys are read
 // by their place in keymap when there is one and the event has a scan code.
 int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap);
+// In full screen, masks off what of a top-level window lies outside the stage.
+void ClipToStage(QWidget* w);
+void InstallFullScreenKey();
 
 }  // namespace internal
 }  // namespace tk

@@ -41,16 +41,19 @@ TEST(Arguments, OnlyHelpAndVersionAloneAreAccepted) {
   }
 }
 
-TEST(Arguments, ScaleTakesAFactorFromOneToFour) {
+TEST(Arguments, ScaleTakesAFactorFromOneToFourAndFullScreenStandsAlone) {
   const struct {
     std::vector<const char*> args;
     double scale;
+    bool fullScreen;
   } cases[] = {
-      {{}, 0},
-      {{"--scale", "1"}, 1},
-      {{"--scale", "1.25"}, 1.25},
-      {{"--scale", "4"}, 4},
-      {{"--scale", "3", "--scale", "2"}, 2},  // the last one counts
+      {{}, 0, false},
+      {{"--scale", "1"}, 1, false},
+      {{"--scale", "1.25"}, 1.25, false},
+      {{"--scale", "4"}, 4, false},
+      {{"--scale", "3", "--scale", "2"}, 2, false},  // the last one counts
+      {{"--fullscreen"}, 0, true},
+      {{"--scale", "1.5", "--fullscreen"}, 1.5, true},
   };
   for (const auto& c : cases) {
     std::vector<const char*> args = c.args;
@@ -60,6 +63,7 @@ TEST(Arguments, ScaleTakesAFactorFromOneToFour) {
     EXPECT_EQ(ParseArguments(static_cast<int>(args.size()), args.data(), nullptr, &options),
               LaunchRequest::Run);
     EXPECT_EQ(options.scale, c.scale) << args.size();
+    EXPECT_EQ(options.fullScreen, c.fullScreen) << args.size();
   }
 }
 
@@ -92,7 +96,7 @@ TEST(Platform, NoDisplayAtAllIsNamedAsSuch) {
 
 TEST(Usage, NamesTheOptionsAndTheMediaFolder) {
   const std::string text = UsageText("/usr/lib/zorvik");
-  EXPECT_EQ(text.rfind("Usage: zorvik [--scale F]\n", 0), 0u);
+  EXPECT_EQ(text.rfind("Usage: zorvik [--fullscreen] [--scale F]\n", 0), 0u);
   EXPECT_NE(text.find("--version"), std::string::npos);
   EXPECT_NE(text.find("--scale F  "), std::string::npos);
   EXPECT_NE(text.find("/usr/lib/zorvik\n"), std::string::npos);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/Screen.h"
 #include "toolkit/Sound.h"
+#include "toolkit/Stage.h"
 
 namespace {
 
@@ -27,27 +29,30 @@ class Owner : public tk::Form {};
 
 // The screen as the X server has it, in device pixels.
 QSize DeviceScreen() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  return QSize(int(std::lround(s->geometry().width() * s->devicePixelRatio())),
-               int(std::lround(s->geometry().height() * s->devicePixelRatio())));
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return QSize();
+  const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
+  return QSize(root->width_in_pixels, root->height_in_pixels);
 }
 
 // Where the X server shows a window, in device pixels.
-QRect DeviceRect(const tk::Form& f) {
+QRect DeviceRect(const QWidget* widget) {
   QTest::qWait(50);
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11) return QRect();
   xcb_connection_t* c = x11->connection();
-  const xcb_window_t w = static_cast<xcb_window_t>(f.Widget()->winId());
+  const xcb_window_t w = static_cast<xcb_window_t>(widget->winId());
   std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geo(
       xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
   if (!geo) return QRect();
   std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, geo->root, 0, 0),
-                                      nullptr),
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, geo->root, 0, 0), nullptr),
       &std::free);
   if (!at) return QRect();
   return QRect(at->dst_x, at->dst_y, geo->width, geo->height);
+}
+QRect DeviceRect(const tk::Form& f) {
+  return DeviceRect(f.Widget());
 }
 
 // Each run of this program has one screen and one scale (see CMakeLists.txt).
@@ -57,9 +62,9 @@ struct Stage {
   QRect centred;  // the 800 x 600 stage, device pixels
 };
 const Stage kStages[] = {
-    {{1280, 1024}, 1, {240, 212, 800, 600}},       {{1600, 1200}, 1.25, {300, 225, 1000, 750}},
-    {{1920, 1080}, 1.25, {460, 165, 1000, 750}},   {{2048, 1536}, 2, {224, 168, 1600, 1200}},
-    {{2560, 1600}, 2, {480, 200, 1600, 1200}},     {{1920, 1080}, 1.5, {360, 90, 1200, 900}},
+    {{1280, 1024}, 1, {240, 212, 800, 600}},     {{1600, 1200}, 1.25, {300, 225, 1000, 750}},
+    {{1920, 1080}, 1.25, {460, 165, 1000, 750}}, {{2048, 1536}, 2, {224, 168, 1600, 1200}},
+    {{2560, 1600}, 2, {480, 200, 1600, 1200}},   {{1920, 1080}, 1.5, {360, 90, 1200, 900}},
 };
 
 const Stage* ThisStage() {
@@ -76,9 +81,8 @@ TEST(Stage, WindowsAreCentredInLogicalPixelsAndDrawnAtTheScale) {
                             << QGuiApplication::primaryScreen()->devicePixelRatio();
   tk::SetOnAllUnloaded([] {});
   std::vector<std::string> boxes;
-  tk::SetMessageBoxHandler([&](const std::string&, const std::string& title) {
-    boxes.push_back(title);
-  });
+  tk::SetMessageBoxHandler(
+      [&](const std::string&, const std::string& title) { boxes.push_back(title); });
   Owner& owner = tk::Get<Owner>();
   owner.Show();
   Window& w = tk::Get<Window>();
@@ -182,6 +186,93 @@ TEST(Shot, MenuAtTwoXIsTheOneXMenuWithSharperEdges) {
               meanDiff, sharper);
   EXPECT_LT(meanDiff, 3.0);
   EXPECT_GT(sharper, 2.0);
+}
+
+}  // namespace
+
+namespace {
+
+QWidget* Backdrop() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->isFullScreen()) return w;
+  return nullptr;
+}
+
+// The part of a window that shows, in logical pixels of the screen.
+QRegion Shown(const tk::Form& f) {
+  const QWidget* w = f.Widget();
+  return (w->mask().isEmpty() ? QRegion(w->rect()) : w->mask()).translated(w->pos()) &
+         QRegion(w->geometry());
+}
+
+struct FullStage {
+  QSize screen;  // device pixels
+  QRect stage;   // device pixels
+};
+const FullStage kFullStages[] = {
+    {{800, 600}, {0, 0, 800, 600}},
+    {{2048, 1536}, {0, 0, 2048, 1536}},
+    {{1280, 1024}, {0, 32, 1280, 960}},
+    {{1920, 1080}, {241, 0, 1440, 1080}},  // 1066.7 x 600 logical pixels
+};
+
+TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {
+  const FullStage* row = nullptr;
+  for (const FullStage& r : kFullStages)
+    if (r.screen == DeviceScreen()) row = &r;
+  ASSERT_NE(row, nullptr);
+  // The program picks the largest scale that fits; this run was started at it.
+  ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(),
+              tk::FittingScale({row->screen.width(), row->screen.height()}), 1e-9);
+  tk::SetOnAllUnloaded([] {});
+  std::vector<std::string> boxes;
+  tk::SetMessageBoxHandler(
+      [&](const std::string&, const std::string& title) { boxes.push_back(title); });
+  tk::SetFullScreen(true);
+  Owner& owner = tk::Get<Owner>();
+  CenterForm(owner);
+  owner.Show();
+  QWidget* backdrop = Backdrop();
+  ASSERT_NE(backdrop, nullptr);
+  // At fractional scales the logical screen is rounded: a pixel may hang over the edge.
+  const QRect covered = DeviceRect(backdrop);
+  EXPECT_TRUE(covered.contains(QRect(QPoint(0, 0), row->screen))) << covered.width();
+  EXPECT_LE(covered.width(), row->screen.width() + 1);
+  EXPECT_LE(covered.height(), row->screen.height() + 1);
+  EXPECT_EQ(DeviceRect(owner), row->stage);
+  const QRect stage = owner.Widget()->geometry();  // logical
+  EXPECT_EQ(Shown(owner), QRegion(stage));
+  CheckScreenResolution();
+  EXPECT_TRUE(boxes.empty());
+
+  Window& w = tk::Get<Window>();
+  ZoomOpen(w, owner);
+  EXPECT_EQ(DeviceRect(w), row->stage);
+  EXPECT_EQ(Shown(w), QRegion(stage));
+  // Half way out of the stage, half of it shows; all the way out, nothing.
+  w.Move(w.Left() + w.Width() / 2, w.Top());
+  EXPECT_EQ(Shown(w), QRegion(stage.adjusted(stage.width() / 2, 0, 0, 0)));
+  ZoomClose(w);
+  EXPECT_TRUE(Shown(w).isEmpty());
+
+  // F11 leaves full screen and comes back, from any window.
+  w.Move(owner.Left(), owner.Top());
+  w.SetFocus();
+  QTest::keyClick(w.Widget(), Qt::Key_F11);
+  EXPECT_FALSE(tk::FullScreen());
+  EXPECT_EQ(Backdrop(), nullptr);
+  w.Move(w.Left() + w.Width() / 2, w.Top());
+  EXPECT_TRUE(w.Widget()->mask().isEmpty());
+  QTest::keyClick(w.Widget(), Qt::Key_F11);
+  EXPECT_TRUE(tk::FullScreen());
+  EXPECT_NE(Backdrop(), nullptr);
+  EXPECT_EQ(Shown(w), QRegion(stage.adjusted(stage.width() / 2, 0, 0, 0)));
+
+  tk::SetFullScreen(false);
+  w.Unload();
+  owner.Unload();
+  tk::CollectUnloadedForms();
+  tk::SetMessageBoxHandler({});
 }
 
 }  // namespace
