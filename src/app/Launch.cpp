@@ -39,8 +39,9 @@ LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad
   LaunchOptions parsed;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--fullscreen") {
+    if (arg == "--fullscreen" || arg == "--kiosk") {
       parsed.fullScreen = true;
+      parsed.kiosk = parsed.kiosk || arg == "--kiosk";
       continue;
     }
     if (arg != "--scale") return fail(arg);
@@ -65,7 +66,7 @@ bool DisplayNamed(const char* waylandDisplay, const char* display, const char* q
 }
 
 std::string UsageText(const std::string& programFolder) {
-  return "Usage: zorvik [--fullscreen] [--scale F]\n"
+  return "Usage: zorvik [--fullscreen | --kiosk] [--scale F]\n"
          "       zorvik --help | --version\n"
          "\n"
          "Teaches young children English: letters written stroke by stroke, numbers,\n"
@@ -76,6 +77,8 @@ std::string UsageText(const std::string& programFolder) {
          "             desktop's own scale setting)\n"
          "  --fullscreen  fill the screen: the windows as large as fits, on black;\n"
          "             F11 switches full screen on and off\n"
+         "  --kiosk    full screen, kept above other windows; closing it from the desktop\n"
+         "             is refused, and holding Exit on the menu for 3 seconds ends it\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "\n"

@@ -9,10 +9,11 @@ enum class LaunchRequest { Run, Version, Help, Error };
 struct LaunchOptions {
   double scale = 0;  // device pixels per logical pixel; 0 for the desktop's own setting
   bool fullScreen = false;
+  bool kiosk = false;  // full screen that a child cannot leave by accident
 };
 
 // The program runs without arguments or with `--scale F` (F from 1 to 4, fractions allowed)
-// and `--fullscreen`;
+// and `--fullscreen` or `--kiosk`;
 // --version and --help alone print and exit; anything else is an error and `bad` names the
 // offending argument.
 LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad,

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   tk::InitApplication();
   if (options.fullScreen) tk::SetFullScreen(true);
+  if (options.kiosk) tk::SetKiosk(true);
   tk::Get<frmStart>().Show();
   return tk::RunMainLoop();
 }

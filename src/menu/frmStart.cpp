@@ -1,5 +1,7 @@
 #include "menu/frmStart.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "info/frmBegin.h"
@@ -14,6 +16,8 @@
 #include "shell/WordCategories.h"
 #include "shell/modStd.h"
 #include "tables/Menu.h"
+#include "toolkit/Pump.h"
+#include "toolkit/Stage.h"
 
 namespace {
 
@@ -70,6 +74,11 @@ static_assert(EachCategoryHasOneOption(), "every word category opens from one op
 
 constexpr int kHelpInterval = 400;
 constexpr float kGrowStep = 0.005f;
+// In a kiosk the exit option ends the run only when held down this long.
+constexpr double kExitHoldSeconds = 3;
+constexpr int kRingDots = 96;
+constexpr int kRingPen = 6;
+constexpr double kPi = 3.14159265358979323846;
 
 // A section window the menu opened is still loaded.
 bool SectionOpen(const tk::Form& menu) {
@@ -203,17 +212,56 @@ void frmStart::Form_MouseDown(int, int, double, double) {
   TmrHelp.SetEnabled(false);
   DrawTitles();
   DrawOptions(HoverIndex);
+  if (tk::Kiosk() && HoverIndex != -1 && kOptionTable[HoverIndex].opens == Opens::EndsRun &&
+      !SectionOpen(*this))
+    HoldToExit(HoverIndex);
 }
 
 void frmStart::Form_MouseUp(int, int, double, double) {
   TmrHelp.SetEnabled(false);
+  exitHeld_ = false;
   if (HoverIndex == -1 || opening_ || SectionOpen(*this)) return;
   const int k = HoverIndex;
+  // A kiosk's exit is the held press, never a click.
+  if (tk::Kiosk() && kOptionTable[k].opens == Opens::EndsRun) return;
   opening_ = true;
   PlaySound(DataPath + "Option.wav");
   if (kOptionTable[k].grows) GrowOption(k, kGrowStep);
   OpenOption(k);
   opening_ = false;
+}
+
+// A ring fills over the tile while the press lasts; a release before it is
+// full leaves everything as it was.
+void frmStart::HoldToExit(int k) {
+  exitHeld_ = true;
+  const double start = tk::CurrentPump().Now();
+  const tk::Rect r = OptionRect[k];
+  const double cx = r.Left + r.Width / 2, cy = r.Top + r.Height / 2;
+  const double radius = r.Width / 2 - 4 * kRingPen;
+  const int pen = DrawWidth();
+  SetDrawWidth(kRingPen);
+  SetForeColor({255, 255, 255});
+  int dots = 0;
+  while (exitHeld_ && HoverIndex == k && Loaded()) {
+    const double held = (tk::CurrentPump().Now() - start) / kExitHoldSeconds;
+    for (; dots <= kRingDots * std::min(1.0, held); ++dots) {
+      const double a = 2 * kPi * dots / kRingDots;
+      PSet(cx + radius * std::sin(a), cy - radius * std::cos(a));
+    }
+    if (held >= 1) {
+      exitHeld_ = false;
+      SetDrawWidth(pen);
+      PlaySound(DataPath + "Option.wav");
+      OpenOption(k);
+      return;
+    }
+    Delay(0.02f);
+  }
+  SetDrawWidth(pen);
+  if (!Loaded()) return;
+  DrawTitles();
+  DrawOptions(-1);
 }
 
 void frmStart::OpenOption(int k) {

@@ -57,7 +57,10 @@ class frmStart : public tk::Form {
 
  private:
   void OpenOption(int k);
+  void HoldToExit(int k);
   // Set from a release on an option until its window is open: a second
   // release meanwhile is dropped, so no second window opens.
   bool opening_ = false;
+  // The kiosk's exit option is held down.
+  bool exitHeld_ = false;
 };

@@ -118,9 +118,10 @@ class FormWidget : public QWidget {
                       ToTwips(p.y()));
   }
   void closeEvent(QCloseEvent* e) override {
-    // A close from the window manager is an unload the window may refuse.
+    // A close from the window manager is an unload the window may refuse;
+    // a kiosk refuses it outright.
     e->ignore();
-    if (f_.loaded_) f_.Unload();
+    if (f_.loaded_ && !Kiosk()) f_.Unload();
   }
 
  private:
@@ -253,7 +254,8 @@ void Form::Show(Form* owner) {
   }
   const bool first = !shownOnce_;
   widget_->winId();
-  if (!owner_ && FullScreen() && !shownOnce_) SetFullScreen(true);
+  // A new window joins the full screen: clipped, and above the backdrop.
+  if (FullScreen() && !shownOnce_) SetFullScreen(true);
   widget_->windowHandle()->installEventFilter(widget_.get());
   widget_->show();
   widget_->raise();

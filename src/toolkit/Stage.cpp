@@ -42,6 +42,12 @@ class Backdrop : public QWidget {
 
 std::unique_ptr<Backdrop> g_backdrop;
 bool g_fullScreen = false;
+bool g_kiosk = false;
+
+void KeepAbove(QWidget* w) {
+  w->winId();
+  w->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, g_kiosk);
+}
 
 // Where a centred window lies, rounded as the windows round their places.
 QRect StageRect() {
@@ -58,7 +64,7 @@ class FullScreenKey : public QObject {
     if (ev->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
     auto* e = static_cast<QKeyEvent*>(ev);
     if (e->key() != Qt::Key_F11) return false;
-    if (!e->isAutoRepeat()) SetFullScreen(!g_fullScreen);
+    if (!e->isAutoRepeat() && !g_kiosk) SetFullScreen(!g_fullScreen);
     // Taken here: it does not travel on to the window or its parents.
     return true;
   }
@@ -104,8 +110,8 @@ DeviceSize ProbeScreen(int argc, char** argv) {
 }
 
 double FittingScale(DeviceSize screen) {
-  return std::max(1.0, std::min(screen.width / double(kStageWidth),
-                                screen.height / double(kStageHeight)));
+  return std::max(
+      1.0, std::min(screen.width / double(kStageWidth), screen.height / double(kStageHeight)));
 }
 
 void SetFullScreen(bool on) {
@@ -113,8 +119,8 @@ void SetFullScreen(bool on) {
   if (on) {
     if (!g_backdrop) g_backdrop = std::make_unique<Backdrop>();
     if (QScreen* s = QGuiApplication::primaryScreen()) g_backdrop->setGeometry(s->geometry());
+    KeepAbove(g_backdrop.get());
     g_backdrop->showFullScreen();
-    g_backdrop->winId();
   } else if (g_backdrop) {
     g_backdrop->hide();
   }
@@ -127,9 +133,19 @@ void SetFullScreen(bool on) {
     } else if (!f->Owner() && w->windowHandle()) {
       w->windowHandle()->setTransientParent(nullptr);
     }
+    KeepAbove(w);
     internal::ClipToStage(w);
   }
   Backdrop::RaiseForms();
+}
+
+void SetKiosk(bool on) {
+  g_kiosk = on;
+  SetFullScreen(on || g_fullScreen);
+}
+
+bool Kiosk() {
+  return g_kiosk;
 }
 
 bool FullScreen() {

@@ -22,4 +22,10 @@ double FittingScale(DeviceSize screen);
 void SetFullScreen(bool on);
 bool FullScreen();
 
+// Kiosk: full screen that stays above other windows; the window manager's
+// close (and so Alt+F4) is refused, and F11 does nothing. The program's own
+// ways out are its only ones.
+void SetKiosk(bool on);
+bool Kiosk();
+
 }  // namespace tk

@@ -45,15 +45,17 @@ TEST(Arguments, ScaleTakesAFactorFromOneToFourAndFullScreenStandsAlone) {
   const struct {
     std::vector<const char*> args;
     double scale;
-    bool fullScreen;
+    bool fullScreen, kiosk;
   } cases[] = {
-      {{}, 0, false},
-      {{"--scale", "1"}, 1, false},
-      {{"--scale", "1.25"}, 1.25, false},
-      {{"--scale", "4"}, 4, false},
-      {{"--scale", "3", "--scale", "2"}, 2, false},  // the last one counts
-      {{"--fullscreen"}, 0, true},
-      {{"--scale", "1.5", "--fullscreen"}, 1.5, true},
+      {{}, 0, false, false},
+      {{"--scale", "1"}, 1, false, false},
+      {{"--scale", "1.25"}, 1.25, false, false},
+      {{"--scale", "4"}, 4, false, false},
+      {{"--scale", "3", "--scale", "2"}, 2, false, false},  // the last one counts
+      {{"--fullscreen"}, 0, true, false},
+      {{"--scale", "1.5", "--fullscreen"}, 1.5, true, false},
+      {{"--kiosk"}, 0, true, true},
+      {{"--kiosk", "--fullscreen"}, 0, true, true},
   };
   for (const auto& c : cases) {
     std::vector<const char*> args = c.args;
@@ -64,6 +66,7 @@ TEST(Arguments, ScaleTakesAFactorFromOneToFourAndFullScreenStandsAlone) {
               LaunchRequest::Run);
     EXPECT_EQ(options.scale, c.scale) << args.size();
     EXPECT_EQ(options.fullScreen, c.fullScreen) << args.size();
+    EXPECT_EQ(options.kiosk, c.kiosk) << args.size();
   }
 }
 
@@ -96,7 +99,7 @@ TEST(Platform, NoDisplayAtAllIsNamedAsSuch) {
 
 TEST(Usage, NamesTheOptionsAndTheMediaFolder) {
   const std::string text = UsageText("/usr/lib/zorvik");
-  EXPECT_EQ(text.rfind("Usage: zorvik [--fullscreen] [--scale F]\n", 0), 0u);
+  EXPECT_EQ(text.rfind("Usage: zorvik [--fullscreen | --kiosk] [--scale F]\n", 0), 0u);
   EXPECT_NE(text.find("--version"), std::string::npos);
   EXPECT_NE(text.find("--scale F  "), std::string::npos);
   EXPECT_NE(text.find("/usr/lib/zorvik\n"), std::string::npos);

@@ -19,6 +19,7 @@
 #include "support/WindowTest.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"
+#include "toolkit/Stage.h"
 
 namespace {
 
@@ -303,6 +304,45 @@ TEST_F(MenuTest, ExitUnloadsTheMenu) {
   m.HoverIndex = 10;
   m.Form_MouseUp(1, 0, 0, 0);
   EXPECT_EQ(tk::Find<frmStart>(), nullptr);
+}
+
+// A kiosk ends only on the exit option held down for 3 seconds, with a ring
+// filling over it; a shorter press, a click and the window manager's close
+// (its close button and Alt+F4 alike) do nothing.
+TEST_F(MenuTest, KioskEndsOnlyOnTheExitHeldThreeSeconds) {
+  tk::SetKiosk(true);
+  frmStart& m = OpenMenu();
+  TakePlayed();
+  const int exit = 10;
+  const tk::Rect tile = m.OptionRect[exit];
+  int ringAtHalf = 0;
+  const double start = pump.Now();
+  pump.At(start + 1.5, [&] {
+    ringAtHalf = CountColour(m.Image(), {255, 255, 255}, tile.Left, tile.Top,
+                             tile.Left + tile.Width, tile.Top + tile.Height);
+  });
+  pump.At(start + 2.9, [&] { m.Form_MouseUp(1, 0, 0, 0); });
+  m.HoverIndex = exit;
+  m.Form_MouseDown(1, 0, 0, 0);
+  EXPECT_NEAR(pump.Now() - start, 2.9, 0.05);
+  EXPECT_GT(ringAtHalf, 50);
+  EXPECT_EQ(tk::Find<frmStart>(), &m);
+  EXPECT_EQ(CountColour(m.Image(), {255, 255, 255}, tile.Left, tile.Top, tile.Left + tile.Width,
+                        tile.Top + tile.Height),
+            0);
+  m.Form_MouseUp(1, 0, 0, 0);
+  m.Widget()->close();
+  tk::CollectUnloadedForms();
+  EXPECT_EQ(tk::Find<frmStart>(), &m);
+  EXPECT_TRUE(TakePlayed().empty());
+
+  const double again = pump.Now();
+  m.Form_MouseDown(1, 0, 0, 0);
+  EXPECT_NEAR(pump.Now() - again, 3.0, 0.05);
+  EXPECT_EQ(tk::Find<frmStart>(), nullptr);
+  EXPECT_EQ(sound.played, std::vector<std::string>{DataPath + "Option.wav"});
+  tk::SetKiosk(false);
+  tk::SetFullScreen(false);
 }
 
 TEST_F(MenuTest, ScreenGuardWarnsOnlyWhenTheScreenIsTooSmall) {
