@@ -105,6 +105,24 @@ TEST_F(MenuTest, HoverLightsAtOnceAndSpeaksOncePerChange) {
   EXPECT_EQ(sound.played.size(), 1u);
 }
 
+// A finger does not hover: its tap (mouse events made from the touch) lights
+// and opens the option it lands on, not the one the pointer was last over.
+TEST_F(MenuTest, ATapOfAFingerOpensTheOptionItLandsOn) {
+  frmStart& m = OpenMenu();
+  ASSERT_EQ(m.HoverIndex, 0);
+  static QPointingDevice* finger = QTest::createTouchDevice();
+  const auto& r = m.OptionRect[4];
+  const QPoint at(static_cast<int>((r.Left + r.Width / 2) / 15),
+                  static_cast<int>((r.Top + r.Height / 2) / 15));
+  QTest::touchEvent(m.Widget(), finger).press(0, at, m.Widget());
+  EXPECT_EQ(m.HoverIndex, 4);
+  EXPECT_NE(LookOf(m, 4), 0);
+  EXPECT_EQ(LookOf(m, 0), 0);
+  QTest::touchEvent(m.Widget(), finger).release(0, at, m.Widget());
+  EXPECT_NE(tk::Find<frmClr>(), nullptr);
+  EXPECT_EQ(tk::Find<frmAbc>(), nullptr);
+}
+
 TEST_F(MenuTest, StartUpSpeaksOption0AfterTheHelpIntervalWithTheMouseAway) {
   tk::SetPump(nullptr);  // real time: the help timer is a real timer
   frmStart& m = OpenMenu();

@@ -106,6 +106,24 @@ TEST_F(FrameTest, PressOnNextReleasedOutsideRemovesTheBorderAndIsNoClick) {
   EXPECT_EQ(s.item, 1);
 }
 
+// The buttons answer a finger's tap (mouse events made from the touch) as a click.
+TEST_F(FrameTest, AFingerTapsNextAndClose) {
+  Section& s = Open();
+  static QPointingDevice* finger = QTest::createTouchDevice();
+  const auto tap = [&](const tk::Control& c) {
+    const QPoint at = c.Widget()->mapTo(s.Widget(), QPoint(10, 10));
+    QTest::touchEvent(s.Widget(), finger).press(0, at, s.Widget());
+    QTest::touchEvent(s.Widget(), finger).release(0, at, s.Widget());
+  };
+  tap(*s.picNext);
+  EXPECT_EQ(s.item, 1);
+  EXPECT_FALSE(s.picNext->Border());
+  tap(s.picClose);
+  // The tap's events let the closed window be destroyed.
+  EXPECT_EQ(sound.played, (std::vector<std::string>{DataPath + "NumOut.wav"}));
+  EXPECT_EQ(tk::Find<Section>(), nullptr);
+}
+
 TEST_F(FrameTest, ReopenedSectionStartsWithAutoOff) {
   Section& s = Open();
   s.picAuto_Click();
