@@ -2,6 +2,7 @@
 // display (run them under Xvfb), a pump and a surface that time every wait and
 // every dot, the process's CPU time and resident memory.
 #pragma once
+#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <QApplication>
@@ -57,6 +58,17 @@ inline double Min(const std::vector<double>& v) {
 }
 inline double Max(const std::vector<double>& v) {
   return *std::max_element(v.begin(), v.end());
+}
+
+// One timed run a repetition, five repetitions with their extremes: how every
+// window benchmark is measured.
+inline void MeasureTimed(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)
+      ->Repetitions(5)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", Min)
+      ->ComputeStatistics("max", Max);
 }
 
 // The main loop for the given time, as the program's own main loop runs: not

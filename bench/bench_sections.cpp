@@ -190,12 +190,7 @@ int main(int argc, char** argv) {
   for (auto* b : {benchmark::RegisterBenchmark("BM_AlphabetLetterB", BM_AlphabetLetterB),
                   benchmark::RegisterBenchmark("BM_NumbersTwelve", BM_NumbersTwelve),
                   benchmark::RegisterBenchmark("BM_AlphabetAutoPlayFive", BM_AlphabetAutoPlayFive)})
-    b->Iterations(1)
-        ->Repetitions(5)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->ComputeStatistics("min", bench::Min)
-        ->ComputeStatistics("max", bench::Max);
+    bench::MeasureTimed(b);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -102,13 +102,7 @@ int main(int argc, char** argv) {
   bench::App app(argc, argv);
   tk::Get<frmStart>().Show();
   bench::RunMainLoop(1.0);
-  benchmark::RegisterBenchmark("BM_TraceInk", BM_TraceInk)
-      ->Iterations(1)
-      ->Repetitions(5)
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond)
-      ->ComputeStatistics("min", bench::Min)
-      ->ComputeStatistics("max", bench::Max);
+  bench::MeasureTimed(benchmark::RegisterBenchmark("BM_TraceInk", BM_TraceInk));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

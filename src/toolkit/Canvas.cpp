@@ -188,8 +188,7 @@ void Canvas::PSet(double x, double y) {
   const double px = ToPixels(x), py = ToPixels(y);
   const double reach = drawWidth_ / 2.0 + 2;
   // Also false for NaN; keeps the integer conversions below in range.
-  if (!(px > -reach && py > -reach && px < logicalWidth_ + reach &&
-        py < logicalHeight_ + reach))
+  if (!(px > -reach && py > -reach && px < logicalWidth_ + reach && py < logicalHeight_ + reach))
     return;
   if (drawWidth_ <= 1) {
     const int ix = static_cast<int>(std::floor(px)), iy = static_cast<int>(std::floor(py));
