@@ -212,6 +212,10 @@ void frmStart::Form_MouseDown(int, int, double, double) {
   TmrHelp.SetEnabled(false);
   DrawTitles();
   DrawOptions(HoverIndex);
+  // A finger has no hover to wait on: the option says what it is as it is pressed.
+  if (tk::PointerIsFinger() && HoverIndex != -1 && !SectionOpen(*this) &&
+      !IntroSound[HoverIndex].empty())
+    PlaySound(CommentPath + IntroSound[HoverIndex]);
   if (tk::Kiosk() && HoverIndex != -1 && kOptionTable[HoverIndex].opens == Opens::EndsRun &&
       !SectionOpen(*this))
     HoldToExit(HoverIndex);

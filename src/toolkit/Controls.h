@@ -29,6 +29,10 @@ constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 // Shift state bits.
 constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
 
+// Whether the mouse event being handled was made from a finger's touch: a
+// finger cannot hover, so what a hover would show comes with its press.
+bool PointerIsFinger();
+
 // Something controls can be placed on: a window or a borderless frame.
 class Container {
  public:

@@ -57,7 +57,14 @@ QCursor CursorFor(Pointer p) {
   return QCursor(Qt::ArrowCursor);
 }
 
+namespace {
+bool g_byFinger = false;
+}  // namespace
+
 int ButtonOf(const QMouseEvent* e) {
+  // Every mouse event handed on to a handler passes here first.
+  const QInputDevice* d = e->device();
+  g_byFinger = d && d->type() == QInputDevice::DeviceType::TouchScreen;
   int b = 0;
   const Qt::MouseButtons all = e->buttons() | e->button();
   if (all & Qt::LeftButton) b |= kLeftButton;
@@ -79,3 +86,11 @@ QColor Q(Color c) {
 }
 
 }  // namespace tk::internal
+
+namespace tk {
+
+bool PointerIsFinger() {
+  return internal::g_byFinger;
+}
+
+}  // namespace tk

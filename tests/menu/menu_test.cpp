@@ -105,22 +105,49 @@ TEST_F(MenuTest, HoverLightsAtOnceAndSpeaksOncePerChange) {
   EXPECT_EQ(sound.played.size(), 1u);
 }
 
-// A finger does not hover: its tap (mouse events made from the touch) lights
-// and opens the option it lands on, not the one the pointer was last over.
+QPoint CentreOf(const frmStart& m, int k) {
+  const auto& r = m.OptionRect[k];
+  return QPoint(static_cast<int>((r.Left + r.Width / 2) / 15),
+                static_cast<int>((r.Top + r.Height / 2) / 15));
+}
+
+// A finger does not hover: its press (mouse events made from the touch) lights
+// the option it lands on, not the one the pointer was last over, and says what
+// it is at once; the release opens it.
 TEST_F(MenuTest, ATapOfAFingerOpensTheOptionItLandsOn) {
   frmStart& m = OpenMenu();
   ASSERT_EQ(m.HoverIndex, 0);
   static QPointingDevice* finger = QTest::createTouchDevice();
-  const auto& r = m.OptionRect[4];
-  const QPoint at(static_cast<int>((r.Left + r.Width / 2) / 15),
-                  static_cast<int>((r.Top + r.Height / 2) / 15));
+  const QPoint at = CentreOf(m, 4);
+  sound.played.clear();
   QTest::touchEvent(m.Widget(), finger).press(0, at, m.Widget());
   EXPECT_EQ(m.HoverIndex, 4);
   EXPECT_NE(LookOf(m, 4), 0);
   EXPECT_EQ(LookOf(m, 0), 0);
+  EXPECT_EQ(sound.played, (std::vector<std::string>{CommentPath + m.IntroSound[4]}));
   QTest::touchEvent(m.Widget(), finger).release(0, at, m.Widget());
+  EXPECT_EQ(sound.played.back(), DataPath + "Option.wav");
   EXPECT_NE(tk::Find<frmClr>(), nullptr);
   EXPECT_EQ(tk::Find<frmAbc>(), nullptr);
+}
+
+// Pressed only to hear it: sliding off the options before letting go opens
+// nothing, and the mouse's press says nothing (its hover already has).
+TEST_F(MenuTest, AFingerSlidOffAnOptionOpensNothingAndAMousePressSaysNothing) {
+  frmStart& m = OpenMenu();
+  static QPointingDevice* finger = QTest::createTouchDevice();
+  QTest::touchEvent(m.Widget(), finger).press(0, CentreOf(m, 2), m.Widget());
+  QTest::touchEvent(m.Widget(), finger).move(0, QPoint(5, 5), m.Widget());
+  QTest::touchEvent(m.Widget(), finger).release(0, QPoint(5, 5), m.Widget());
+  EXPECT_EQ(tk::LoadedForms().size(), 1u);
+
+  QTest::mouseMove(m.Widget(), CentreOf(m, 3));
+  sound.played.clear();
+  QTest::mousePress(m.Widget(), Qt::LeftButton, {}, CentreOf(m, 3));
+  EXPECT_TRUE(sound.played.empty());
+  QTest::mouseRelease(m.Widget(), Qt::LeftButton, {}, CentreOf(m, 3));
+  ASSERT_FALSE(sound.played.empty());
+  EXPECT_EQ(sound.played.front(), DataPath + "Option.wav");
 }
 
 TEST_F(MenuTest, StartUpSpeaksOption0AfterTheHelpIntervalWithTheMouseAway) {
