@@ -115,9 +115,11 @@ void ExpectWritten(const tk::PictureBox& board, const clsAlpha& writer, tk::Colo
 
 int CountColour(const QImage& layer, tk::Color c, double x1, double y1, double x2, double y2) {
   const QRgb rgb = Q(c).rgb();
+  // Twips to the layer's device pixels.
+  const double k = layer.devicePixelRatio() / 15;
   int n = 0;
-  for (int y = std::max(0, int(y1 / 15)); y < std::min(layer.height(), int(y2 / 15)); ++y)
-    for (int x = std::max(0, int(x1 / 15)); x < std::min(layer.width(), int(x2 / 15)); ++x)
+  for (int y = std::max(0, int(y1 * k)); y < std::min(layer.height(), int(y2 * k)); ++y)
+    for (int x = std::max(0, int(x1 * k)); x < std::min(layer.width(), int(x2 * k)); ++x)
       if (layer.pixel(x, y) == rgb) ++n;
   return n;
 }
@@ -128,5 +130,6 @@ int CountColour(const QImage& layer, const clsAlpha& writer, double x1, double y
 }
 
 QColor ColourAt(const QImage& layer, double x, double y) {
-  return layer.pixelColor(static_cast<int>(x / 15), static_cast<int>(y / 15));
+  const double k = layer.devicePixelRatio() / 15;
+  return layer.pixelColor(static_cast<int>(x * k), static_cast<int>(y * k));
 }

@@ -77,7 +77,7 @@ std::vector<QPoint> InkDots(const QImage& layer, const clsAlpha& writer);
 // under it), and text has dots.
 void ExpectWritten(const tk::PictureBox& board, const clsAlpha& writer, tk::Color guides,
                    const std::string& text);
-// How many pixels of a layer inside a rectangle in twips have colour c.
+// How many device pixels of a layer inside a rectangle in twips have colour c.
 int CountColour(const QImage& layer, tk::Color c, double x1 = 0, double y1 = 0, double x2 = 1e9,
                 double y2 = 1e9);
 int CountColour(const QImage& layer, const clsAlpha& writer, double x1 = 0, double y1 = 0,
