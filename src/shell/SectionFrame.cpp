@@ -84,7 +84,7 @@ void SectionFrame::picNext_Click() {
 void SectionFrame::picAuto_Click() {
   if (!TmrAuto) return;
   auto_ = !auto_;
-  TmrAuto->SetEnabled(auto_);
+  TmrAuto->SetEnabled(auto_ && !AutoWaits());
   picAuto->SetBorder(auto_);
 }
 

@@ -52,6 +52,9 @@ class SectionFrame : public tk::Form {
   virtual void JumpItem(int /*index*/) {}
   // Keys other than Escape.
   virtual void SectionKeyUp(int /*key*/, int /*shift*/) {}
+  // Auto play switched on waits while this holds (a child's turn at tracing);
+  // the section starts the timer itself when it is over.
+  virtual bool AutoWaits() const { return false; }
   // Places picClose, and the row of step buttons where the window has picAuto
   // (the words window places its arrows itself).
   void LayoutFrame();

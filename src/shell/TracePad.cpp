@@ -24,6 +24,8 @@ constexpr int kBlinks = 6;
 // A missed stroke fades out over 0.4 s.
 constexpr int kFadeMs = 40;
 constexpr int kFadeSteps = 10;
+// Long enough to see a word picture and hear its word.
+constexpr int kBackMs = 2500;
 // The pen shows a stroke at the boards' speed: 5 ms a dot.
 constexpr float kShowStep = 0.005f;
 
@@ -46,7 +48,13 @@ void Polyline(tk::PictureBox& surface, const std::vector<P>& points, tk::Color c
 }  // namespace
 
 TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle& style)
-    : picTrace(form), TmrFade(form), form_(form), surface_(surface), style_(style), TmrBlink(form) {
+    : picTrace(form),
+      TmrFade(form),
+      TmrBack(form),
+      form_(form),
+      surface_(surface),
+      style_(style),
+      TmrBlink(form) {
   picTrace.Move(0, 0, 480, 480);
   picTrace.SetToolTip("Trace");
   picTrace.SetMousePointer(tk::Pointer::Hand);
@@ -57,6 +65,8 @@ TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle
   TmrBlink.Tick = [this] { TmrBlink_Timer(); };
   TmrFade.SetInterval(kFadeMs);
   TmrFade.Tick = [this] { TmrFade_Timer(); };
+  TmrBack.SetInterval(kBackMs);
+  TmrBack.Tick = [this] { TmrBack_Timer(); };
 
   // The surface's own handlers keep working whenever no turn is on.
   ownDown_ = surface_.MouseDown;
@@ -110,9 +120,10 @@ void TracePad::picTrace_Click() {
 void TracePad::Begin(const std::string& item, const clsAlpha& row, const std::string& text,
                      bool keep) {
   auto next = std::make_unique<trace::TraceSession>(trace::TraceGlyphs(row, text));
-  const bool tookOver = keep && session_ && !next->Done();
-  const bool cheered = session_ && session_->Done();
-  if (tookOver) next->TakeOver(*session_);
+  const trace::TraceSession* before = session_ ? session_.get() : aside_.get();
+  const bool tookOver = keep && before && !next->Done();
+  const bool cheered = before && before->Done();
+  if (tookOver) next->TakeOver(*before);
   End();
   item_ = item;
   session_ = std::move(next);
@@ -142,6 +153,29 @@ void TracePad::End() {
   session_.reset();
   drawing_.clear();
   down_ = false;
+  aside_.reset();
+  TmrBack.SetEnabled(false);
+}
+
+void TracePad::SetAside() {
+  if (session_) {
+    std::unique_ptr<trace::TraceSession> turn = std::move(session_);
+    End();
+    aside_ = std::move(turn);
+  }
+  if (aside_) TmrBack.SetEnabled(true);
+}
+
+void TracePad::TmrBack_Timer() {
+  TmrBack.SetEnabled(false);
+  if (!aside_ || !form_.Loaded()) return;
+  session_ = std::move(aside_);
+  Redraw();
+}
+
+bool TracePad::Waiting() const {
+  const trace::TraceSession* turn = session_ ? session_.get() : aside_.get();
+  return turn && !turn->Done();
 }
 
 // ---- the child's strokes ----
@@ -206,7 +240,7 @@ void TracePad::ShowStroke() {
     surface_.SetForeColor(style_.ink);
     surface_.PSet(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
     Delay(kShowStep);
-    // A word picture chosen or the window closed meanwhile ends the turn.
+    // A word picture chosen meanwhile sets the turn aside; a close ends it.
     if (!Tracing() || !form_.Loaded()) break;
   }
   if (Tracing() && form_.Loaded()) Delay(10 * kShowStep);

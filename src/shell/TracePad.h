@@ -24,10 +24,15 @@ class TracePad {
 
   tk::Image picTrace;
   tk::Timer TmrFade;  // a missed stroke's ink fades away
+  tk::Timer TmrBack;  // a turn set aside comes back
 
   bool On() const { return on_; }
   // A turn is on: the surface shows the model and takes strokes.
   bool Tracing() const { return session_ != nullptr; }
+  // A turn is set aside while the surface shows something else for a moment.
+  bool Aside() const { return aside_ != nullptr; }
+  // A turn, on or set aside, still waits for strokes: auto play waits for it.
+  bool Waiting() const;
   // The stroke the turn expects next; nullptr when there is none.
   const alpha::ModelStroke* Expected() const { return session_ ? session_->Expected() : nullptr; }
   // The pen is showing a stroke again; nothing else may draw meanwhile.
@@ -42,6 +47,11 @@ class TracePad {
              bool keep = false);
   // Ends the turn; the window draws its surface again.
   void End();
+  // The window shows something else on the surface for a moment (a word
+  // picture): the turn steps aside with the strokes accepted so far, and
+  // comes back by itself when the moment is over. Again while set aside, the
+  // moment starts over.
+  void SetAside();
 
   // The mode went on or off; the window shows its surface as it wants it.
   std::function<void()> Toggled;
@@ -62,6 +72,7 @@ class TracePad {
   void ShowStroke();
   void TmrBlink_Timer();
   void TmrFade_Timer();
+  void TmrBack_Timer();
   void StopFade();
   void DrawInk(const std::vector<trace::Sample>& ink, tk::Color c);
 
@@ -72,6 +83,7 @@ class TracePad {
   bool on_ = false;
   bool showing_ = false;
   std::unique_ptr<trace::TraceSession> session_;
+  std::unique_ptr<trace::TraceSession> aside_;  // the turn set aside, while it is
   std::string item_;
   std::unique_ptr<clsAlpha> guides_;    // draws the guides of the turn's row
   std::vector<trace::Sample> drawing_;  // the stroke under the pointer

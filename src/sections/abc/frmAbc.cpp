@@ -279,8 +279,9 @@ void frmAbc::LoadLetterWords(const std::string& letter) {
 
 // Not guarded: a word picture can be shown while a letter is written.
 void frmAbc::picIcon_Click(int index) {
-  // The picture takes the big box back from a turn at tracing.
-  if (TraceMode) TraceMode->End();
+  // The picture has the big box for a moment; a turn at tracing steps aside
+  // and comes back after it.
+  if (TraceMode) TraceMode->SetAside();
   picMain.Cls();
   const std::string& tag = picIcon[index]->Tag;
   if (!tag.empty()) {
@@ -383,8 +384,8 @@ void frmAbc::chkCase_Click(int index) {
     WriteSmall();
   else
     WriteCapital();
-  // The turn asks for the letters the boards show.
-  if (TraceMode && TraceMode->Tracing() && Loaded()) StartTrace(true);
+  // The turn, back at once if set aside, asks for the letters the boards show.
+  if (TraceMode && (TraceMode->Tracing() || TraceMode->Aside()) && Loaded()) StartTrace(true);
 }
 
 void frmAbc::Picture1_Click() {

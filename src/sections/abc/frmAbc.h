@@ -59,6 +59,7 @@ class frmAbc : public SectionFrame {
   void PrevItem() override;
   void JumpItem(int index) override;
   void SectionKeyUp(int key, int shift) override;
+  bool AutoWaits() const override { return TraceMode && TraceMode->Waiting(); }
 
  private:
   void Layout();

@@ -44,6 +44,7 @@ class frm123 : public SectionFrame {
   void PrevItem() override;
   void JumpItem(int index) override;
   void SectionKeyUp(int key, int shift) override;
+  bool AutoWaits() const override { return TraceMode && TraceMode->Waiting(); }
 
  private:
   void PresentNumber(int n);

@@ -164,12 +164,25 @@ TEST_F(TraceTest, ClosingMidStrokeOrMidShowingLeavesNothingBehind) {
     EXPECT_TRUE(f.Loaded());
     Click(f.picClose);
     EXPECT_FALSE(f.Loaded());
+    tk::CollectUnloadedForms();
+  }
+  {
+    // Closed while a word picture has set the turn aside: nothing comes back.
+    frmAbc& f = OpenTracing();
+    Click(*f.picIcon[0]);
+    Click(f.picClose);
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_FALSE(f.TraceMode->TmrBack.Enabled());
+    f.TraceMode->TmrBack.Tick();
+    EXPECT_FALSE(f.TraceMode->Tracing());
   }
 }
 
 TEST_F(TraceTest, AutoPlayWaitsForTheTurnAndTheSmallLetterJoinsIt) {
   frmAbc& f = OpenTracing();
+  // Switched on mid-turn, it waits for the turn too.
   Click(*f.picAuto);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
   Click(*f.Label1[0]);
   EXPECT_FALSE(f.TmrAuto->Enabled());
   // Showing the small board asks for "a" after "A".
@@ -185,7 +198,8 @@ TEST_F(TraceTest, AutoPlayWaitsForTheTurnAndTheSmallLetterJoinsIt) {
 }
 
 // Whatever changes mid-turn, the turn then asks for what the window shows; a
-// case switch keeps the strokes accepted. Traced to the end, the turn is done.
+// case switch keeps the strokes accepted, and so does a word picture, after
+// its moment on the big picture. Traced to the end, the turn is done.
 TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
   struct Case {
     const char* what;
@@ -195,6 +209,34 @@ TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
   };
   const Case cases[] = {
       {"another letter", [](frmAbc& f) { Click(*f.Label1[1]); }, "B", 0},
+      {"next", [](frmAbc& f) { Click(*f.picNext); }, "B", 0},
+      {"previous", [](frmAbc& f) { Click(*f.picPrev); }, "Z", 0},
+      {"a letter key", [](frmAbc& f) { KeyUp(f, Qt::Key_C); }, "C", 0},
+      {"a word picture, its moment over",
+       [](frmAbc& f) {
+         Click(*f.picIcon[0]);
+         f.TraceMode->TmrBack.Tick();
+       },
+       "A", 1},
+      {"a word picture, then another",
+       [](frmAbc& f) {
+         Click(*f.picIcon[0]);
+         Click(*f.picIcon[1]);
+         f.TraceMode->TmrBack.Tick();
+       },
+       "A", 1},
+      {"a word picture, then Show small",
+       [](frmAbc& f) {
+         Click(*f.picIcon[0]);
+         Click(*f.chkCase[1]);
+       },
+       "Aa", 1},
+      {"a word picture, then another letter",
+       [](frmAbc& f) {
+         Click(*f.picIcon[0]);
+         Click(*f.Label1[1]);
+       },
+       "B", 0},
       {"Show small", [](frmAbc& f) { Click(*f.chkCase[1]); }, "Aa", 1},
       {"Hide CAP", [](frmAbc& f) { Click(*f.chkCase[0]); }, "A", 1},
       {"Hide CAP, then Show small",
@@ -212,6 +254,7 @@ TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
     ASSERT_EQ(Count("TraceGood.wav"), 1);
     c.change(f);
     ASSERT_TRUE(f.TraceMode->Tracing());
+    EXPECT_FALSE(f.TraceMode->TmrBack.Enabled());
     const std::vector<alpha::ModelStroke> asked = Asked(f, c.asked);
     EXPECT_TRUE(Asks(f, asked, c.from));
     sound.played.clear();
@@ -221,6 +264,56 @@ TEST_F(TraceTest, ALetterOrACaseChosenMidTurnAsksForWhatIsShown) {
     Click(f.picClose);
     tk::CollectUnloadedForms();
   }
+}
+
+// A word picture chosen mid-turn is shown large and says its word, as at any
+// time; the turn and auto play wait meanwhile, then the turn is back where the
+// child left it. Nothing else is waiting: the pencil off keeps the picture.
+TEST_F(TraceTest, AWordPictureMidTurnHasTheBigPictureForAMoment) {
+  Touch(Wave("Apple.wav"));
+  frmAbc& f = OpenTracing();
+  const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+  Click(*f.picAuto);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  // Chosen while the pen shows a missed stroke, it stops the showing.
+  for (int i = 0; i < 2; ++i) Draw(f.picMain, ByHand(a[1]));
+  pump.AtPass(3, [&] { Click(*f.picIcon[0]); });
+  Draw(f.picMain, ByHand(a[1]));
+  EXPECT_FALSE(f.TraceMode->Showing());
+  EXPECT_FALSE(f.Busy());
+  EXPECT_EQ(Middle(f.picMain), qRgb(0, 200, 0));
+  EXPECT_EQ(CountColour(f.picMain.Image(), kModelGrey), 0);
+  EXPECT_EQ(sound.played.back(), Wave("Apple.wav"));
+  f.TraceMode->TmrBack.Tick();
+  EXPECT_TRUE(Asks(f, a, 0));
+  Draw(f.picMain, ByHand(a[0]));
+
+  sound.played.clear();
+  Click(*f.picIcon[0]);
+  EXPECT_EQ(sound.played, std::vector<std::string>{Wave("Apple.wav")});
+  EXPECT_FALSE(f.TraceMode->Tracing());
+  // A stroke on the picture meanwhile is none of the turn's.
+  Draw(f.picMain, ByHand(a[1]));
+  EXPECT_EQ(sound.played, std::vector<std::string>{Wave("Apple.wav")});
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  f.TraceMode->TmrBack.Tick();
+  EXPECT_TRUE(Asks(f, a, 1));
+  EXPECT_GT(CountColour(f.picMain.Image(), kModelGrey), 40);
+  EXPECT_FALSE(f.TraceMode->TmrBack.Enabled());
+  Draw(f.picMain, ByHand(a[1]));
+  Draw(f.picMain, ByHand(a[2]));
+  EXPECT_EQ(Count("TraceDone.wav"), 1);
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+
+  // A new turn set aside, and the pencil off: the picture stays.
+  Click(*f.Label1[0]);
+  Click(*f.picIcon[0]);
+  Click(f.TraceMode->picTrace);
+  EXPECT_FALSE(f.TraceMode->TmrBack.Enabled());
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+  f.TraceMode->TmrBack.Tick();
+  EXPECT_FALSE(f.TraceMode->Tracing());
+  EXPECT_EQ(Middle(f.picMain), qRgb(0, 200, 0));
 }
 
 // The small letter hidden when all of the capital is written: the turn is done.

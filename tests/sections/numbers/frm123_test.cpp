@@ -392,7 +392,11 @@ TEST_F(NumbersTest, TracingTheNumberOnTheBoardFinishesIt) {
   Choose(f, 14);
   sound.played.clear();
   ASSERT_TRUE(f.TraceMode->Tracing());
+  // Auto play switched on mid-turn waits for the turn.
+  Click(*f.picAuto);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
   ASSERT_EQ(TraceAlong(f, "14").size(), 2u);
+  EXPECT_TRUE(f.TmrAuto->Enabled());
   const std::string data = DataPath;
   EXPECT_EQ(sound.played, (std::vector<std::string>{data + "TraceGood.wav", data + "TraceGood.wav",
                                                     data + "TraceDone.wav"}));
