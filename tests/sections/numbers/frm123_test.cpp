@@ -40,21 +40,25 @@ class NumbersTest : public WindowTest {
     return Open();
   }
   static void Choose(frm123& f, int n) { Click(*f.Label1[n - 1]); }
-  // Traces every stroke the board asks for along its model; returns the glyphs.
-  static std::vector<trace::TraceGlyph> TraceAlong(frm123& f, const std::string& text) {
+  // Traces every stroke the board asks for along its model, from stroke from
+  // of them on; returns the glyphs.
+  static std::vector<trace::TraceGlyph> TraceAlong(frm123& f, const std::string& text,
+                                                   size_t from = 0) {
     const std::vector<trace::TraceGlyph> glyphs = trace::TraceGlyphs(*f.DigitWriter(), text);
+    size_t k = 0;
     for (const trace::TraceGlyph& g : glyphs)
-      for (const alpha::ModelStroke& s : g.strokes) {
-        const std::vector<trace::Sample> drawn = hand::Along(s, 3, g.box.height);
-        auto pixel = [](const trace::Sample& p) {
-          return QPoint(static_cast<int>(p.x / 15), static_cast<int>(p.y / 15));
-        };
-        QTest::mousePress(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn[0]));
-        for (const trace::Sample& p : drawn) QTest::mouseMove(f.Picture1.Widget(), pixel(p));
-        QTest::mouseRelease(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier,
-                            pixel(drawn.back()));
-      }
+      for (const alpha::ModelStroke& s : g.strokes)
+        if (k++ >= from) TraceStroke(f, s, g.box.height);
     return glyphs;
+  }
+  static void TraceStroke(frm123& f, const alpha::ModelStroke& s, double height) {
+    const std::vector<trace::Sample> drawn = hand::Along(s, 3, height);
+    auto pixel = [](const trace::Sample& p) {
+      return QPoint(static_cast<int>(p.x / 15), static_cast<int>(p.y / 15));
+    };
+    QTest::mousePress(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn[0]));
+    for (const trace::Sample& p : drawn) QTest::mouseMove(f.Picture1.Widget(), pixel(p));
+    QTest::mouseRelease(f.Picture1.Widget(), Qt::LeftButton, Qt::NoModifier, pixel(drawn.back()));
   }
 };
 
@@ -406,6 +410,43 @@ TEST_F(NumbersTest, TracingTheNumberOnTheBoardFinishesIt) {
   QTest::mouseClick(f.TraceMode->picTrace.Widget(), Qt::LeftButton);
   EXPECT_FALSE(f.TraceMode->Tracing());
   EXPECT_TRUE(HasColourBetween(f.Picture1.Image(), 0, f.Picture1.ScaleWidth(), rewriteGuides));
+}
+
+// Whatever is pressed mid-turn, the turn then asks for the number shown: from
+// its start for another number, where the child was for anything else.
+TEST_F(NumbersTest, ANumberOrAPictureChosenMidTurnAsksForWhatIsShown) {
+  struct Case {
+    const char* what;
+    std::function<void(frm123&)> press;
+    int shown;
+    size_t from;  // strokes of the turn already accepted
+  };
+  const Case cases[] = {
+      {"next", [](frm123& f) { Click(*f.picNext); }, 15, 0},
+      {"previous", [](frm123& f) { Click(*f.picPrev); }, 13, 0},
+      {"another number", [](frm123& f) { Choose(f, 3); }, 3, 0},
+      {"a counting picture", [](frm123& f) { Click(*f.picIcon[0]); }, 14, 1},
+      {"auto play", [](frm123& f) { Click(*f.picAuto); }, 14, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frm123& f = Open();
+    Click(f.TraceMode->picTrace);
+    Choose(f, 14);
+    const std::vector<trace::TraceGlyph> glyphs = trace::TraceGlyphs(*f.DigitWriter(), "14");
+    TraceStroke(f, glyphs[0].strokes[0], glyphs[0].box.height);
+    c.press(f);
+    EXPECT_EQ(f.CurNum(), c.shown);
+    ASSERT_TRUE(f.TraceMode->Tracing());
+    EXPECT_FALSE(f.TmrAuto->Enabled());
+    sound.played.clear();
+    TraceAlong(f, std::to_string(c.shown), c.from);
+    EXPECT_EQ(sound.played.back(), DataPath + "TraceDone.wav");
+    EXPECT_FALSE(Played(DataPath + "TraceTry.wav"));
+    EXPECT_EQ(f.TmrAuto->Enabled(), f.AutoOn());
+    f.Unload();
+    tk::CollectUnloadedForms();
+  }
 }
 
 // The star goes beside the number when the board has room there, else in the
