@@ -295,7 +295,13 @@ function picture(name, w, h, svg, jpg) {
   const png = path.join(work, 'png', `${name}.png`);
   fs.writeFileSync(svgFile, svg);
   renderTasks.push(() => run('rsvg-convert', ['-w', String(w), '-h', String(h), '-o', png, svgFile]));
-  if (jpg) jpegs.push([png, jpg]);
+  if (jpg) {
+    jpegs.push([png, jpg]);
+    // The same drawing at twice the size, for screens scaled above 1.5.
+    const png2 = path.join(work, 'png', `${name}@2x.png`);
+    renderTasks.push(() => run('rsvg-convert', ['-w', String(2 * w), '-h', String(2 * h), '-o', png2, svgFile]));
+    jpegs.push([png2, jpg.replace(/\.jpg$/, '@2x.jpg')]);
+  }
   return png;
 }
 

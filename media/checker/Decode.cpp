@@ -3,8 +3,10 @@
 #include <sndfile.h>
 
 #include <QFile>
+#include <QImageReader>
 
 #include "toolkit/Picture.h"
+#include "toolkit/PictureArt.h"
 #include "toolkit/Sound.h"
 
 namespace media {
@@ -59,6 +61,23 @@ QString DecodeProblem(const QString& path, Kind kind) {
     case Kind::Metafile: return PictureProblem(path, kind);
     case Kind::Text: return TextProblem(path);
   }
+  return {};
+}
+
+QString CompanionProblem(const QString& path, const QString& companion, Kind kind) {
+  const QString problem = DecodeProblem(companion, kind);
+  if (!problem.isEmpty()) return problem;
+  const tk::Picture twice = tk::LoadPicture(companion.toStdString());
+  if (!twice.Data()->Image()) return "a metafile, not a raster picture";
+  // The program reads the picture's own size from its header.
+  const QSize one = QImageReader(path).size();
+  const QSize two = twice.PixelSize();
+  if (one.isValid() && two != one * 2)
+    return QString("%1 x %2, not twice %3 x %4")
+        .arg(two.width())
+        .arg(two.height())
+        .arg(one.width())
+        .arg(one.height());
   return {};
 }
 

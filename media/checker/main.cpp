@@ -2,19 +2,38 @@
 // and that are missing or that it cannot use, the names of its word files that it refuses,
 // and the letter sounds that the alphabet section cuts off. Exits 1 when there is any, 0 when
 // none; a missing file the program does without is listed as optional and leaves the exit
-// status 0.
+// status 0, and so does a double-resolution companion ("Scene@2x.jpg") without its picture.
 // zorvik-media letters: how long each letter sound may last, in seconds, one "A 0.580" a line.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 
 #include "Decode.h"
 #include "LetterTiming.h"
 #include "Library.h"
 #include "shell/MediaFiles.h"
+#include "toolkit/Picture.h"
 
 namespace {
+
+// The double-resolution companions in the picture folders whose picture is not there: the
+// program never opens them.
+QStringList CompanionsAlone(const QString& root) {
+  QStringList alone;
+  for (const char* folder : {"Data", "Images/Word", "Images/Number"}) {
+    const QStringList names = QDir(root + "/" + folder).entryList(QDir::Files, QDir::Name);
+    QSet<QString> companions;
+    for (const QString& name : names)
+      if (!tk::IsDoubleResolutionName(name.toStdString()))
+        companions.insert(QString::fromStdString(tk::DoubleResolutionPath(name.toStdString())));
+    for (const QString& name : names)
+      if (tk::IsDoubleResolutionName(name.toStdString()) && !companions.contains(name))
+        alone << QString(folder) + "/" + name;
+  }
+  return alone;
+}
 
 int Check(const QString& root) {
   int missing = 0, optional = 0, broken = 0, checked = 0;
@@ -32,6 +51,24 @@ int Check(const QString& root) {
       ++broken;
       std::printf("undecodable: %s (%s)\n", qPrintable(e.path), qPrintable(problem));
     }
+    // A double-resolution companion is optional; one that is there must be usable.
+    if (e.kind != media::Kind::Jpeg && e.kind != media::Kind::Picture) continue;
+    const QString twice = QString::fromStdString(tk::DoubleResolutionPath(e.path.toStdString()));
+    if (!QFileInfo(root + "/" + twice).isFile()) continue;
+    ++checked;
+    const QString unused = media::CompanionProblem(full, root + "/" + twice, e.kind);
+    if (!unused.isEmpty()) {
+      ++broken;
+      std::printf("undecodable: %s (%s)\n", qPrintable(twice), qPrintable(unused));
+    }
+  }
+  const QStringList alone = CompanionsAlone(root);
+  for (const QString& name : alone) {
+    QString one = name;
+    const qsizetype dot = one.lastIndexOf('.');
+    one.remove((dot > one.lastIndexOf('/') ? dot : one.size()) - 3, 3);
+    std::printf("alone: %s (without %s the program never shows it)\n", qPrintable(name),
+                qPrintable(one));
   }
   for (int n = library.numberPictures; n < kNumberPictures; ++n) {
     ++checked;
@@ -57,9 +94,9 @@ int Check(const QString& root) {
 
   std::printf(
       "%d files checked in %s: %d missing, %d undecodable, %d cut off, %d optional missing, "
-      "%d refused\n",
+      "%d refused, %d alone\n",
       checked, qPrintable(QDir::toNativeSeparators(root)), missing, broken, cutOff, optional,
-      int(library.refused.size()));
+      int(library.refused.size()), int(alone.size()));
   return missing || broken || cutOff || !library.refused.isEmpty() ? 1 : 0;
 }
 

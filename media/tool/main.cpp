@@ -14,7 +14,10 @@
 
 namespace {
 
-QImage OnBackground(const QImage& picture, const QColor& background) {
+QImage OnBackground(QImage picture, const QColor& background) {
+  // Qt reads a file whose name ends in @2x as a picture of twice the density, drawn at half
+  // its size: here a pixel is a pixel.
+  picture.setDevicePixelRatio(1);
   QImage out(picture.size(), QImage::Format_RGB32);
   out.fill(background);
   QPainter p(&out);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "toolkit/Files.h"
+#include "toolkit/Picture.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ std::string WordOfPicture(const std::string& pictureName) {
 
 std::vector<std::string> NumberPictureNames(const std::string& folder) {
   std::vector<std::string> names = tk::FileNames(folder);
+  names.erase(std::remove_if(names.begin(), names.end(), tk::IsDoubleResolutionName), names.end());
   std::sort(names.begin(), names.end(), NaturalLess);
   return names;
 }

@@ -49,8 +49,9 @@ std::vector<std::string> ReadWordEntries(const std::string& path, char digit);
 // The words window writes it and names the word's recordings after it.
 std::string WordOfPicture(const std::string& pictureName);
 
-// The names of the files in the number pictures' folder (not hidden ones), in natural
-// order: runs of digits compare by value, so "2.jpg" comes before "10.jpg".
+// The names of the files in the number pictures' folder (not hidden ones, nor the
+// double-resolution companions "05@2x.jpg"), in natural order: runs of digits compare by
+// value, so "2.jpg" comes before "10.jpg".
 std::vector<std::string> NumberPictureNames(const std::string& folder);
 
 // True when a name read from a media file stays inside the folder it is

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -15,11 +16,16 @@ namespace {
 
 class RasterPicture : public PictureData {
  public:
-  explicit RasterPicture(QImage img) : img_(std::move(img)) {}
-  QSize PixelSize() const override { return img_.size(); }
+  // natural is the picture's size in logical pixels: img's own, or half of it
+  // for a double-resolution picture.
+  RasterPicture(QImage img, QSize natural) : img_(std::move(img)), natural_(natural) {}
+  QSize PixelSize() const override { return natural_; }
   void Draw(QPainter& p, const QRectF& target) const override {
     const QTransform t = p.combinedTransform();
-    if (!p.device() || p.device()->devicePixelRatioF() == 1 || t.type() > QTransform::TxScale) {
+    // A double-resolution picture is resampled even to an unscaled device.
+    const bool unscaled =
+        p.device() && p.device()->devicePixelRatioF() == 1 && img_.size() == natural_;
+    if (!p.device() || unscaled || t.type() > QTransform::TxScale) {
       if (target.width() == img_.width() && target.height() == img_.height())
         p.drawImage(target.topLeft(), img_);
       else
@@ -43,6 +49,7 @@ class RasterPicture : public PictureData {
     return scaled_;
   }
   QImage img_;
+  QSize natural_;
   // The last resampling: a window draws its pictures at the same sizes again.
   mutable std::mutex scaledLock_;
   mutable QImage scaled_;
@@ -68,48 +75,120 @@ void Picture::Draw(QPainter& p, const QRectF& target) const {
   if (d_ && target.width() > 0 && target.height() > 0) d_->Draw(p, target);
 }
 
-Picture PictureFromImage(const QImage& image) {
-  if (image.isNull()) return Picture();
-  return Picture(std::make_shared<RasterPicture>(image.convertToFormat(
-      image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)));
-}
-
 namespace {
 
-Picture DecodePicture(const QByteArray& bytes) {
-  if (LooksLikeEmf(bytes)) return Picture(LoadEmfPicture(bytes));
+QImage ForDrawing(const QImage& image) {
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                       : QImage::Format_RGB32);
+}
+
+// The size a picture's header gives, without decoding it; invalid when the
+// bytes are no picture a reader knows.
+QSize HeaderSize(const QByteArray& bytes) {
+  QBuffer buf;
+  buf.setData(bytes);
+  buf.open(QIODevice::ReadOnly);
+  return QImageReader(&buf).size();
+}
+
+QImage DecodeImage(const QByteArray& bytes) {
   QBuffer buf;
   buf.setData(bytes);
   buf.open(QIODevice::ReadOnly);
   QImageReader reader(&buf);
   const QSize size = reader.size();
   if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > kMaxPixels)
-    return Picture();
-  return PictureFromImage(reader.read());
+    return QImage();
+  return reader.read();
 }
 
 }  // namespace
 
-Picture LoadPicture(const std::string& path) {
+Picture PictureFromImage(const QImage& image) {
+  if (image.isNull()) return Picture();
+  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), image.size()));
+}
+
+namespace {
+
+Picture DecodePicture(const QByteArray& bytes) {
+  if (LooksLikeEmf(bytes)) return Picture(LoadEmfPicture(bytes));
+  return PictureFromImage(DecodeImage(bytes));
+}
+
+// A raster picture drawn from its companion of twice the size, or an empty
+// picture when the companion is anything else: the file itself is then used.
+Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
+  if (LooksLikeEmf(bytes) || LooksLikeEmf(twice)) return Picture();
+  const QSize natural = HeaderSize(bytes);
+  if (natural.isEmpty() || HeaderSize(twice) != natural * 2) return Picture();
+  const QImage image = DecodeImage(twice);
+  if (image.size() != natural * 2) return Picture();
+  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), natural));
+}
+
+bool ReadPictureFile(const std::string& path, QByteArray& bytes) {
   QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes) return Picture();
-  const QByteArray bytes = f.readAll();
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes) return false;
+  bytes = f.readAll();
+  return true;
+}
+
+// Above 1.5 a picture of the file's own size would be blown up to more than
+// half again its pixels.
+bool WantsDoubleResolution() {
+  return qGuiApp && qGuiApp->devicePixelRatio() > 1.5;
+}
+
+// Where a file name's extension starts (its end when it has none).
+size_t ExtensionAt(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.find_last_of("/\\");
+  return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size()
+                                                                                 : dot;
+}
+
+constexpr char kDoubleSuffix[] = "@2x";
+
+}  // namespace
+
+std::string DoubleResolutionPath(const std::string& path) {
+  std::string twice = path;
+  twice.insert(ExtensionAt(path), kDoubleSuffix);
+  return twice;
+}
+
+bool IsDoubleResolutionName(const std::string& name) {
+  const std::string stem = name.substr(0, ExtensionAt(name));
+  const size_t n = sizeof(kDoubleSuffix) - 1;
+  return stem.size() > n && stem.compare(stem.size() - n, n, kDoubleSuffix) == 0;
+}
+
+Picture LoadPicture(const std::string& path) {
+  QByteArray bytes;
+  if (!ReadPictureFile(path, bytes)) return Picture();
+  QByteArray twice;
+  if (WantsDoubleResolution()) ReadPictureFile(DoubleResolutionPath(path), twice);
   // A window often shows the picture it has just loaded again (a word's icon,
-  // then the same word large): the same file's bytes give the same picture.
+  // then the same word large): the same files' bytes give the same picture.
   struct Kept {
     std::mutex lock;
     QByteArray bytes;
+    QByteArray twice;
     Picture picture;
   };
   // Never destroyed: at exit the picture's caches may already be gone.
   static Kept* kept = new Kept;
   {
     std::lock_guard<std::mutex> lock(kept->lock);
-    if (!kept->bytes.isEmpty() && bytes == kept->bytes) return kept->picture;
+    if (!kept->bytes.isEmpty() && bytes == kept->bytes && twice == kept->twice)
+      return kept->picture;
   }
-  Picture pic = DecodePicture(bytes);
+  Picture pic = twice.isEmpty() ? Picture() : DecodeDouble(bytes, twice);
+  if (pic.IsEmpty()) pic = DecodePicture(bytes);
   std::lock_guard<std::mutex> lock(kept->lock);
   kept->bytes = bytes;
+  kept->twice = twice;
   kept->picture = pic;
   return pic;
 }

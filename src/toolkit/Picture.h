@@ -26,7 +26,16 @@ class Picture {
 };
 
 // Loads JPEG, PNG, ICO, CUR, BMP or EMF; anything missing or unreadable is an
-// empty picture.
+// empty picture. On a screen of more than 1.5 device pixels to the logical one,
+// a raster picture's double-resolution companion beside it (see below) is
+// loaded in its place when it is exactly twice the size; the picture keeps the
+// file's own size.
 Picture LoadPicture(const std::string& path);
+
+// A picture file's double-resolution companion: "Data/Scene.jpg" has
+// "Data/Scene@2x.jpg".
+std::string DoubleResolutionPath(const std::string& path);
+// Whether a file name is such a companion, never a picture of its own.
+bool IsDoubleResolutionName(const std::string& name);
 
 }  // namespace tk

@@ -21,7 +21,8 @@ class PictureData {
   virtual QSize PixelSize() const = 0;
   // Draws the picture stretched into target (device pixels of the painter).
   virtual void Draw(QPainter& p, const QRectF& target) const = 0;
-  // The picture as an image of its natural size, or null (icons, cursors).
+  // A raster picture's pixels (twice its natural size when drawn from its
+  // double-resolution companion), or null (metafiles).
   virtual const QImage* Image() const { return nullptr; }
 };
 

@@ -255,18 +255,53 @@ TEST(MediaSounds, SayWhatTheyShouldPhoneByPhone) {
       << phones["Waves/Comment/EQMrkIntro.wav"].toStdString();
 }
 
+// The pictures of a library folder, without their double-resolution companions.
+QStringList Pictures(const QString& folder, const QStringList& filter = {}) {
+  QStringList pictures;
+  for (const QString& name : QDir(Library() + "/" + folder).entryList(filter, QDir::Files))
+    if (!tk::IsDoubleResolutionName(name.toStdString())) pictures << folder + "/" + name;
+  return pictures;
+}
+
 TEST(MediaPictures, BackgroundsFillTheWindowAndWordPicturesTheBigBox) {
-  for (const QString& name : QDir(Library() + "/Data").entryList({"*.jpg"})) {
-    const QImage image(Library() + "/Data/" + name);
+  for (const QString& name : Pictures("Data", {"*.jpg"})) {
+    const QImage image(Library() + "/" + name);
     EXPECT_EQ(image.size(), QSize(800, 600)) << name.toStdString();
   }
-  for (const QString& name : QDir(Library() + "/Images/Word").entryList(QDir::Files)) {
-    const QImage image(Library() + "/Images/Word/" + name);
+  for (const QString& name : Pictures("Images/Word")) {
+    const QImage image(Library() + "/" + name);
     EXPECT_GE(image.width(), 350) << name.toStdString();
     EXPECT_GE(image.height(), 375) << name.toStdString();
   }
-  const QStringList numbers = QDir(Library() + "/Images/Number").entryList(QDir::Files, QDir::Name);
-  EXPECT_EQ(numbers.size(), 20);
+  EXPECT_EQ(Pictures("Images/Number").size(), 20);
+}
+
+// Every picture has its companion for screens scaled above 1.5: twice the size and the
+// same drawing, which scaled down is the picture again.
+TEST(MediaPictures, EveryPictureHasItsSameDrawingAtTwiceTheSize) {
+  double worst = 0;
+  for (const QString& name :
+       Pictures("Data", {"*.jpg"}) + Pictures("Images/Word") + Pictures("Images/Number")) {
+    SCOPED_TRACE(name.toStdString());
+    const QImage one = QImage(Library() + "/" + name).convertToFormat(QImage::Format_RGB32);
+    const QImage two = QImage(QString::fromStdString(
+                                  tk::DoubleResolutionPath((Library() + "/" + name).toStdString())))
+                           .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(one.isNull());
+    ASSERT_EQ(two.size(), one.size() * 2);
+    const QImage down = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double diff = 0;
+    for (int y = 0; y < one.height(); ++y)
+      for (int x = 0; x < one.width(); ++x) {
+        const QRgb a = one.pixel(x, y), b = down.pixel(x, y);
+        diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                std::abs(qBlue(a) - qBlue(b));
+      }
+    const double mean = diff / (3.0 * one.width() * one.height());
+    worst = std::max(worst, mean);
+    EXPECT_LT(mean, 4.0);
+  }
+  std::printf("largest mean difference of a companion scaled down: %.2f of 255\n", worst);
 }
 
 TEST(MediaEula, IsSingleByteTextWithTheLicenceAndTheCredits) {
@@ -495,6 +530,49 @@ TEST(MediaChecker, SaysWhatTheProgramWillDo) {
        {"undecodable: Images/Word/Ant.jpg (cut short)"},
        {},
        {}},
+      {"double-resolution companions missing",
+       [&] {
+         lib.Remove("Data/Scene@2x.jpg");
+         lib.Remove("Images/Word/Ant@2x.jpg");
+         lib.Remove("Images/Number/05@2x.jpg");
+       },
+       0,
+       {" 0 missing, 0 undecodable, 0 cut off, 0 optional missing, 0 refused, 0 alone"},
+       {"@2x"},
+       {}},
+      {"double-resolution companions the program passes over",
+       [&] {
+         lib.Write("Images/Word/Ant@2x.jpg", lib.Original("Images/Word/Ant.jpg"));
+         const QByteArray scene = lib.Original("Data/Scene@2x.jpg");
+         lib.Write("Data/Scene@2x.jpg", scene.left(scene.size() / 2));
+         lib.Write("Images/Number/05@2x.jpg", "not a picture");
+         lib.Write("Images/Word/Apple@2x.jpg", lib.Original("Data/ABCn.emf"));
+       },
+       1,
+       {"undecodable: Images/Word/Ant@2x.jpg (354 x 378, not twice 354 x 378)",
+        "undecodable: Data/Scene@2x.jpg (cut short)",
+        "undecodable: Images/Number/05@2x.jpg (not a picture the program shows)",
+        "undecodable: Images/Word/Apple@2x.jpg (a metafile, not a raster picture)",
+        " 0 missing, 4 undecodable"},
+       {},
+       [&] {
+         const auto names = NumberPictureNames(lib.Path("Images/Number/").toStdString());
+         EXPECT_EQ(names.size(), size_t(kNumberPictures));
+         EXPECT_EQ(names.at(4), "05.jpg");
+       }},
+      {"double-resolution companions without their picture",
+       [&] {
+         lib.Write("Images/Word/Zebu@2x.jpg", lib.Original("Images/Word/Ant@2x.jpg"));
+         lib.Write("Images/Number/21@2x.jpg", lib.Original("Images/Number/01@2x.jpg"));
+       },
+       0,
+       {"alone: Images/Word/Zebu@2x.jpg (without Images/Word/Zebu.jpg the program never shows it)",
+        "alone: Images/Number/21@2x.jpg", " 0 missing, 0 undecodable", " 2 alone"},
+       {},
+       [&] {
+         EXPECT_EQ(NumberPictureNames(lib.Path("Images/Number/").toStdString()).size(),
+                   size_t(kNumberPictures));
+       }},
       {"metafile whose header counts one record short",
        [&] {
          QByteArray emf = lib.Original("Data/ABCn.emf");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFontInfo>
 #include <QPainter>
@@ -293,4 +294,97 @@ TEST(Pictures, KeptOnlyWhileTheFileIsTheSame) {
   EXPECT_EQ(colour(), QColor(Qt::blue));
   QFile::remove(path);
   EXPECT_TRUE(tk::LoadPicture(path.toStdString()).IsEmpty());
+}
+
+namespace {
+
+// What a picture draws into its natural rectangle on a device of the app's scale.
+QImage DrawnAtAppScale(const tk::Picture& picture) {
+  const double scale = qApp->devicePixelRatio();
+  const QSize natural = picture.PixelSize();
+  QImage canvas(natural * scale, QImage::Format_RGB32);
+  canvas.setDevicePixelRatio(scale);
+  canvas.fill(Qt::black);
+  QPainter p(&canvas);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  picture.Draw(p, QRectF(QPointF(0, 0), QSizeF(natural)));
+  p.end();
+  return canvas;
+}
+
+}  // namespace
+
+// Above a scale of 1.5 (this program also runs at 1.5 and 2, see CMakeLists.txt) a
+// picture's companion of exactly twice its size is drawn in its place, pixel for pixel;
+// anything else leaves the picture itself. The pictures are the same bytes from case to
+// case: only the companion tells them apart.
+TEST(Pictures, TheCompanionOfTwiceTheSizeIsDrawnAboveOneAndAHalf) {
+  const double scale = qApp->devicePixelRatio();
+  QTemporaryDir dir;
+  QImage stripes(16, 12, QImage::Format_RGB32);
+  for (int x = 0; x < stripes.width(); ++x)
+    for (int y = 0; y < stripes.height(); ++y)
+      stripes.setPixel(x, y, x % 2 ? qRgb(0, 0, 255) : qRgb(0, 255, 255));
+  auto encoded = [](const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, format, 100);
+    return bytes;
+  };
+  const QByteArray png = encoded(stripes, "PNG");
+  const struct {
+    const char* what;
+    const char* format;  // of the picture and its companion
+    QByteArray companion;
+    bool used;
+  } cases[] = {
+      {"PNG", "PNG", png, true},
+      {"wrong size", "PNG", encoded(stripes.copy(0, 0, 16, 11), "PNG"), false},
+      {"the picture's own size", "PNG", encoded(stripes.copy(0, 0, 8, 6), "PNG"), false},
+      {"cut off after its header", "PNG", png.left(40), false},
+      {"JPEG", "JPEG", encoded(stripes, "JPEG"), true},
+      {"no picture", "JPEG", "not a picture", false},
+      {"missing", "JPEG", {}, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QString("pic%1.%2").arg(n++).arg(c.format));
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(path, c.format, 100));
+    if (!c.companion.isEmpty()) {
+      QFile f(QString::fromStdString(tk::DoubleResolutionPath(path.toStdString())));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.companion);
+    }
+    const tk::Picture picture = tk::LoadPicture(path.toStdString());
+    EXPECT_EQ(picture.PixelSize(), QSize(8, 6));
+    const QImage drawn = DrawnAtAppScale(picture);
+    if (c.used && scale > 1.5) {
+      EXPECT_EQ(drawn, QImage::fromData(c.companion).convertToFormat(QImage::Format_RGB32));
+    } else {
+      const QColor centre = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+      EXPECT_GT(centre.red(), 240);
+      EXPECT_LT(centre.blue(), 16);
+    }
+  }
+}
+
+TEST(Pictures, TheCompanionsNameIsThePicturesWithAtTwoXBeforeItsExtension) {
+  const struct {
+    const char* picture;
+    const char* companion;
+  } names[] = {
+      {"Data/Scene.jpg", "Data/Scene@2x.jpg"},
+      {"a.b.png", "a.b@2x.png"},
+      {"pictures.v2/apple", "pictures.v2/apple@2x"},
+  };
+  for (const auto& n : names) {
+    EXPECT_EQ(tk::DoubleResolutionPath(n.picture), n.companion);
+    EXPECT_FALSE(tk::IsDoubleResolutionName(n.picture)) << n.picture;
+    EXPECT_TRUE(tk::IsDoubleResolutionName(n.companion)) << n.companion;
+  }
+  EXPECT_FALSE(tk::IsDoubleResolutionName("@2x.jpg"));
 }
