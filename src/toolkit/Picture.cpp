@@ -119,7 +119,7 @@ Picture DecodePicture(const QByteArray& bytes) {
 // A raster picture drawn from its companion of twice the size, or an empty
 // picture when the companion is anything else: the file itself is then used.
 Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
-  if (LooksLikeEmf(bytes) || LooksLikeEmf(twice)) return Picture();
+  if (LooksLikeEmf(twice)) return Picture();
   const QSize natural = HeaderSize(bytes);
   if (natural.isEmpty() || HeaderSize(twice) != natural * 2) return Picture();
   const QImage image = DecodeImage(twice);
@@ -168,7 +168,8 @@ Picture LoadPicture(const std::string& path) {
   QByteArray bytes;
   if (!ReadPictureFile(path, bytes)) return Picture();
   QByteArray twice;
-  if (WantsDoubleResolution()) ReadPictureFile(DoubleResolutionPath(path), twice);
+  if (WantsDoubleResolution() && !LooksLikeEmf(bytes))
+    ReadPictureFile(DoubleResolutionPath(path), twice);
   // A window often shows the picture it has just loaded again (a word's icon,
   // then the same word large): the same files' bytes give the same picture.
   struct Kept {
