@@ -137,7 +137,9 @@ bool ReadPictureFile(const std::string& path, QByteArray& bytes) {
 // Above 1.5 a picture of the file's own size would be blown up to more than
 // half again its pixels.
 bool WantsDoubleResolution() {
-  return qGuiApp && qGuiApp->devicePixelRatio() > 1.5;
+  // Tools such as the media checker run without a screen.
+  const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+  return app && app->devicePixelRatio() > 1.5;
 }
 
 // Where a file name's extension starts (its end when it has none).
