@@ -403,6 +403,18 @@ TEST_P(StretchTest, ScalesTheGlyphsWithThePicture) {
 INSTANTIATE_TEST_SUITE_P(Emf, StretchTest, ::testing::ValuesIn(kStretches),
                          [](const auto& info) { return emftest::TestName(info.param.what); });
 
+// A picture squeezed across squeezes the glyphs of the face it names, and no
+// more: a condensed face, where one is installed, is narrower by a design of its
+// own and would change the glyphs and the width of the line.
+TEST(EmfPlayer, SqueezedTextKeepsItsFace) {
+  const auto pic = Load(Text(0, 2, 70, "HHH"));
+  const QRect plain = Ink(emftest::RenderPicture(*pic, QSize(400, 400)));
+  const QRect squeezed = Ink(emftest::RenderPicture(*pic, QSize(300, 400)));
+  ASSERT_GT(plain.width(), 300);
+  EXPECT_NEAR(double(squeezed.width()) / plain.width(), 0.75, 0.01);
+  EXPECT_EQ(squeezed.height(), plain.height());
+}
+
 // EMF+ beside EMF, as LibreOffice writes a see-through shape: the EMF draws a
 // blue square through a GetDC, then the EMF+ fill comes with an opaque EMF
 // stand-in, which is skipped. Over white at (50, 50): half red on blue when the

@@ -5,6 +5,7 @@
 // units.
 #include "toolkit/emf/EmfPlayer.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -559,6 +560,12 @@ class Player {
     QTransform local;
     double perLogical = sx;
     if (std::fmod(angle, 360.0) == 0) {
+      // The stretch is the picture's, not a wish for a narrower design: keep the
+      // face matched at its own width, else a condensed face where one is
+      // installed would change the glyphs and their widths.
+      const QFontInfo matched(font);
+      font.setFamily(matched.family());
+      font.setStyleName(matched.styleName());
       font.setStretch(int(std::clamp(std::round(100 * across * sx / sy), 1.0, 4000.0)));
     } else {
       local = QTransform::fromScale(across / sy, 1 / sy);
