@@ -21,6 +21,9 @@ constexpr QSize kSizes[] = {QSize(48, 48), QSize(200, 150), QSize(800, 600)};
 // on ps_text at 48x48; drawing the EMF stand-ins of lo_half_transparent's EMF+
 // fills scored 77 to 80, and its mask and image ANDed and ORed bit by bit 32 on
 // lo_see_through_bitmap.
+// The references were drawn with the faces scripts/packages.txt lists for them:
+// without the real DejaVu Sans Oblique, lo_text scored 32 at 200x150; with
+// Liberation Sans in place of the stand-in for Helvetica, ps_text scored 11.
 struct FixtureCase {
   const char* name;
   double threshold[3];
