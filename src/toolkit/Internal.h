@@ -45,7 +45,13 @@ xkb_keymap* KeyboardKeymap();
 int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap);
 // In full screen, masks off what of a top-level window lies outside the stage.
 void ClipToStage(QWidget* w);
-void InstallFullScreenKey();
+// F11, and the watch on the screens that keeps the stage on one.
+void InstallStage();
+// The screen the windows are laid out on, in logical pixels; their places are
+// from its top left corner.
+QRect StageGeometry();
+// A scale given for the run: full screen keeps it.
+void SetScaleFixed(bool fixed);
 
 }  // namespace internal
 }  // namespace tk
