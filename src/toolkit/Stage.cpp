@@ -110,9 +110,10 @@ void PlaceBackdrop() {
   g_backdrop->showFullScreen();
 }
 
-// The windows onto screen `to` at the factor it wants: each keeps its place
-// from the centre of the stage's screen, so the centred ones stay centred and
-// a slide goes on from where it was. Windows on another screen stay there.
+// The stage onto screen `to`, at the factor it wants. Every window keeps its
+// place from the centre of the screen it is on, so the centred ones stay
+// centred and a slide goes on from where it was: those on the stage's screen
+// (or on none, slid off it) go with the stage, the others stay on theirs.
 void Restage(QScreen* to) {
   QScreen* from = StageScreen();
   if (!to || g_restaging) return;
@@ -121,26 +122,39 @@ void Restage(QScreen* to) {
   g_restaging = true;
   struct Place {
     Form* form;
-    double left, top;
+    QScreen* screen;
+    double fromCentreX, fromCentreY;  // twips
+  };
+  // A screen's centre in the windows' places, in twips.
+  auto centreX = [](const QRect& screen) {
+    return ToTwips(screen.x() - g_geometry.x()) + ToTwips(screen.width()) / 2;
+  };
+  auto centreY = [](const QRect& screen) {
+    return ToTwips(screen.y() - g_geometry.y()) + ToTwips(screen.height()) / 2;
   };
   std::vector<Place> places;
   for (Form* f : LoadedForms()) {
     QScreen* on = QGuiApplication::screenAt(f->Widget()->frameGeometry().center());
-    if (on && on != from) continue;
-    places.push_back({f, f->Left(), f->Top()});
+    if (!on) on = from;
+    // The stage's screen may have changed already: its rectangle is the one the windows had.
+    const QRect was = on == from ? g_geometry : on->geometry();
+    places.push_back({f, on == from ? to : on, f->Left() - centreX(was), f->Top() - centreY(was)});
   }
-  const QSize before = g_geometry.size();
   const bool rescaled = SetFactor(factor);
   g_screen = to;
   g_geometry = to->geometry();
-  const double dx = ToTwips((g_geometry.width() - before.width()) / 2.0);
-  const double dy = ToTwips((g_geometry.height() - before.height()) / 2.0);
-  for (const Place& p : places) p.form->Move(p.left + dx, p.top + dy);
+  for (const Place& p : places) {
+    const QRect now = p.screen->geometry();
+    p.form->Move(centreX(now) + p.fromCentreX, centreY(now) + p.fromCentreY);
+  }
   // The windows keep their size in logical pixels: at a new factor each is
-  // given its rectangle anew in device pixels.
+  // given its rectangle anew in device pixels, and repaints, which draws it
+  // anew at the new resolution.
   if (rescaled)
-    for (Form* f : LoadedForms())
+    for (Form* f : LoadedForms()) {
       if (QWindow* w = f->Widget()->windowHandle()) w->setGeometry(f->Widget()->geometry());
+      f->Widget()->update();
+    }
   PlaceBackdrop();
   g_restaging = false;
 }
