@@ -1,6 +1,8 @@
 #include "toolkit/Stage.h"
 
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <QtGui/private/qscreen_p.h>
+#include <qpa/qplatformscreen.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -88,10 +90,19 @@ void QuietFactorWarning(QtMsgType type, const QMessageLogContext& context, const
 // The factor of Qt's own to apply on screen s: in full screen the one at which
 // the stage is as large as fits.
 double WantedFactor(QScreen* s) {
-  if (g_scaleFixed || !g_fullScreen || !s) return g_normalFactor;
+  if (g_scaleFixed || !g_fullScreen || !s || !s->handle()) return g_normalFactor;
   const double desktop = s->devicePixelRatio() / g_factor;
-  const QSize size = s->geometry().size() * s->devicePixelRatio();
-  return FittingScale({size.width(), size.height()}) / desktop;
+  const QSize device = s->handle()->geometry().size();
+  return FittingScale({device.width(), device.height()}) / desktop;
+}
+
+// Qt hands on a screen's new size in logical pixels as worked out when the
+// display server told it: one that comes after a change of factor is out of
+// date, and is worked out again here.
+void Resync() {
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->handle() && s->geometry() != s->handle()->deviceIndependentGeometry())
+      static_cast<QScreenPrivate*>(QObjectPrivate::get(s))->updateHighDpi();
 }
 
 bool SetFactor(double factor) {
@@ -115,8 +126,9 @@ void PlaceBackdrop() {
 // centred and a slide goes on from where it was: those on the stage's screen
 // (or on none, slid off it) go with the stage, the others stay on theirs.
 void Restage(QScreen* to) {
-  QScreen* from = StageScreen();
   if (!to || g_restaging) return;
+  Resync();
+  QScreen* from = StageScreen();
   const double factor = WantedFactor(to);
   if (to == from && to->geometry() == g_geometry && std::fabs(factor - g_factor) < 1e-9) return;
   g_restaging = true;
