@@ -180,14 +180,15 @@ TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {
   for (const FullStage& r : kFullStages)
     if (r.screen == DeviceScreen()) row = &r;
   ASSERT_NE(row, nullptr);
-  // The program picks the largest scale that fits; this run was started at it.
-  ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(),
-              tk::FittingScale({row->screen.width(), row->screen.height()}), 1e-9);
   tk::SetOnAllUnloaded([] {});
   std::vector<std::string> boxes;
   tk::SetMessageBoxHandler(
       [&](const std::string&, const std::string& title) { boxes.push_back(title); });
+  // Full screen at the start, before a window shows, as zorvik --fullscreen:
+  // at the largest scale that fits, or at the run's scale given as that.
   tk::SetFullScreen(true);
+  ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(),
+              tk::FittingScale({row->screen.width(), row->screen.height()}), 1e-9);
   Owner& owner = tk::Get<Owner>();
   CenterForm(owner);
   owner.Show();
