@@ -315,7 +315,7 @@ void Form::SetMousePointer(Pointer p) {
   if (p == Pointer::Default)
     widget_->unsetCursor();
   else
-    widget_->setCursor(internal::CursorFor(p));
+    widget_->setCursor(internal::CursorFor(p, widget_->devicePixelRatioF()));
 }
 
 void Form::RunLoad() {

@@ -19,7 +19,10 @@ QFont MakeFont(const std::string& name, double points, bool bold);
 
 namespace internal {
 
-QCursor CursorFor(Pointer p);
+// The pointer drawn at that scale.
+QCursor CursorFor(Pointer p, qreal scale);
+// The hand on top and its children drawn anew at the scale now.
+void RemakeCursors(QWidget* top);
 int ButtonOf(const QMouseEvent* e);
 int ShiftOf(Qt::KeyboardModifiers m);
 // Makes f the program's active window, running its Form_Activate if it was not.

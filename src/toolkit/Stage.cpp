@@ -166,6 +166,7 @@ void Restage(QScreen* to) {
     for (Form* f : LoadedForms()) {
       if (QWindow* w = f->Widget()->windowHandle()) w->setGeometry(f->Widget()->geometry());
       f->Widget()->update();
+      internal::RemakeCursors(f->Widget());
     }
   PlaceBackdrop();
   g_restaging = false;

@@ -125,7 +125,9 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   ZoomOpen(w, owner);
   EXPECT_EQ(DeviceRect(w), QRect(240, 212, 800, 600));
 
-  // F11 from the desktop's scale: full screen as large as fits, and back.
+  // F11 from the desktop's scale: full screen as large as fits, the hand
+  // pointer too, and back.
+  w.SetMousePointer(tk::Pointer::Hand);
   w.SetFocus();
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_TRUE(tk::FullScreen());
@@ -133,10 +135,12 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   ExpectBackdropOver({0, 0, 1280, 1024});
   ExpectStageAt(w, {0, 32, 1280, 960});
   EXPECT_EQ(DeviceRect(owner), QRect(0, 32, 1280, 960));
+  EXPECT_EQ(w.Widget()->cursor().pixmap().size(), QSize(51, 51));
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_FALSE(tk::FullScreen());
   EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
   ExpectStageAt(w, {240, 212, 800, 600});
+  EXPECT_EQ(w.Widget()->cursor().pixmap().size(), QSize(32, 32));
   UnloadAll({&w, &owner});
 }
 
