@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,31 @@ QRect DeviceRect(const QWidget* widget) {
 }
 QRect DeviceRect(const tk::Form& f) {
   return DeviceRect(f.Widget());
+}
+
+std::vector<QRect> ShownWindows() {
+  std::vector<QRect> shown;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11) return shown;
+  xcb_connection_t* c = x11->connection();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+      xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &std::free);
+  if (!tree) return shown;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attr(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr),
+        &std::free);
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geo(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr), &std::free);
+    if (attr && geo && attr->map_state == XCB_MAP_STATE_VIEWABLE)
+      shown.emplace_back(geo->x, geo->y, geo->width, geo->height);
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const QRect& a, const QRect& b) {
+    return a.width() * a.height() > b.width() * b.height();
+  });
+  return shown;
 }
 
 QWidget* Backdrop() {

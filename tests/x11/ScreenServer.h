@@ -2,6 +2,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <vector>
 
 class QWidget;
 namespace tk {
@@ -13,6 +14,8 @@ QSize DeviceScreen();
 // Where the X server shows a window, in device pixels.
 QRect DeviceRect(const QWidget* widget);
 QRect DeviceRect(const tk::Form& f);
+// The top-level windows the X server shows, in device pixels, larger ones first.
+std::vector<QRect> ShownWindows();
 // The full-screen backdrop when it shows.
 QWidget* Backdrop();
 // The part of a window that shows, in logical pixels of the screen.

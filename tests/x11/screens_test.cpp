@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -142,6 +143,44 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   ExpectStageAt(w, {240, 212, 800, 600});
   EXPECT_EQ(w.Widget()->cursor().pixmap().size(), QSize(32, 32));
   UnloadAll({&w, &owner});
+}
+
+// The program itself started full screen, its menu on the stage, as the
+// screen's resolution changes under it.
+TEST(ResizeProgram, TheMenuStaysOnTheStageAsTheScreenChanges) {
+  ASSERT_EQ(DeviceScreen(), QSize(1280, 1024));
+  ScreenServer server;
+  QProcess zorvik;
+  zorvik.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  zorvik.start(ZORVIK_BUILD_DIR "/zorvik", {"--fullscreen"});
+  ASSERT_TRUE(zorvik.waitForStarted());
+  const Fit fits[] = {
+      {{1280, 1024}, 1.6, {0, 32, 1280, 960}},
+      {{1024, 768}, 1.28, {0, 0, 1024, 768}},
+      {{800, 600}, 1, {0, 0, 800, 600}},
+      {{1280, 1024}, 1.6, {0, 32, 1280, 960}},
+  };
+  for (const Fit& fit : fits) {
+    SCOPED_TRACE(testing::Message() << fit.screen.width() << "x" << fit.screen.height());
+    // A change that finds the program idle: its steps reach Qt together, the
+    // later ones worked out at the scale before the first.
+    QTest::qWait(1500);
+    ASSERT_TRUE(server.Resize(fit.screen));
+    // The backdrop over the screen, and the menu on the stage.
+    const std::vector<QRect> want{QRect(QPoint(0, 0), fit.screen), fit.stage};
+    std::vector<QRect> shown;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+          shown = ShownWindows();
+          shown.resize(std::min<size_t>(shown.size(), 2));
+          return shown == want;
+        },
+        5000);
+    EXPECT_TRUE(placed);
+    EXPECT_EQ(shown, want);
+  }
+  zorvik.kill();
+  zorvik.waitForFinished();
 }
 
 QScreen* ScreenNamed(const QString& name) {
