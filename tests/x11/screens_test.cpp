@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -133,6 +134,8 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_TRUE(tk::FullScreen());
   EXPECT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.6, 1e-9);
+  // What picks the pictures' resolution.
+  EXPECT_NEAR(qApp->devicePixelRatio(), 1.6, 1e-9);
   ExpectBackdropOver({0, 0, 1280, 1024});
   ExpectStageAt(w, {0, 32, 1280, 960});
   EXPECT_EQ(DeviceRect(owner), QRect(0, 32, 1280, 960));
