@@ -43,9 +43,6 @@ int main(int argc, char** argv) {
   const std::string platform =
       ChoosePlatform(wayland, std::getenv("XDG_SESSION_TYPE"), display, qpa);
   if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-  // Full screen draws the windows as large as they fit, unless a scale is asked for.
-  if (options.fullScreen && options.scale == 0)
-    options.scale = tk::FittingScale(tk::ProbeScreen(argc, argv));
   tk::PrepareEnvironment(options.scale);
   QApplication app(argc, argv);
   tk::InitApplication();

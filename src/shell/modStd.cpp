@@ -40,10 +40,13 @@ void ZoomOpen(tk::Form& form, tk::Form& owner) {
   form.Show(&owner);
   const double dx = p.W / 14, dy = p.H / 14;
   for (int i = 1; i <= 14; ++i) {
-    form.Move((p.SW - p.W) / 2 - p.W + i * dx, (p.SH - p.H) / 2 + p.H - i * dy);
+    // The screen read at each step: one that changed size meanwhile is slid on.
+    const Place q = WindowPlace();
+    form.Move((q.SW - q.W) / 2 - q.W + i * dx, (q.SH - q.H) / 2 + q.H - i * dy);
     Delay(0.005f);
   }
-  form.Move((p.SW - p.W) / 2, (p.SH - p.H) / 2, p.W, p.H);
+  const Place q = WindowPlace();
+  form.Move((q.SW - q.W) / 2, (q.SH - q.H) / 2, q.W, q.H);
 }
 
 void ZoomClose(tk::Form& form) {
@@ -51,7 +54,8 @@ void ZoomClose(tk::Form& form) {
   form.Move((p.SW - p.W) / 2, (p.SH - p.H) / 2, p.W, p.H);
   const double dx = p.W / 14, dy = p.H / 14;
   for (int i = 1; i <= 14; ++i) {
-    form.Move((p.SW - p.W) / 2 + i * dx, (p.SH - p.H) / 2 - i * dy);
+    const Place q = WindowPlace();
+    form.Move((q.SW - q.W) / 2 + i * dx, (q.SH - q.H) / 2 - i * dy);
     Delay(0.005f);
   }
 }

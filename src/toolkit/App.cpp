@@ -198,6 +198,7 @@ void SetOnAllUnloaded(std::function<void()> fn) {
 }
 
 void PrepareEnvironment(double scale) {
+  internal::SetScaleFixed(scale > 0);
   if (scale > 0) {
     // The desktop's DPI and scale settings give way to exactly this factor;
     // the forced font DPI keeps the desktop's DPI out of the font sizes.
@@ -224,7 +225,7 @@ void InitApplication() {
   qApp->installEventFilter(&preview);
   static ClickActivates clicks;
   qApp->installEventFilter(&clicks);
-  internal::InstallFullScreenKey();
+  internal::InstallStage();
   CurrentPump();
 }
 

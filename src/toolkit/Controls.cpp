@@ -117,7 +117,7 @@ void Control::SetMousePointer(Pointer p) {
   if (p == Pointer::Default)
     widget_->unsetCursor();
   else
-    widget_->setCursor(internal::CursorFor(p));
+    widget_->setCursor(internal::CursorFor(p, widget_->devicePixelRatioF()));
 }
 
 void Control::SetFocus() {

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QWidget>
 
 #include "toolkit/Internal.h"
 
@@ -10,8 +11,7 @@ namespace tk::internal {
 namespace {
 // Our pointing hand, 32 x 32 logical pixels, fingertip at (12, 1); drawn at
 // the screen's scale.
-QCursor MakeHand() {
-  const qreal scale = qApp ? qApp->devicePixelRatio() : 1;
+QCursor MakeHand(qreal scale) {
   QPixmap pm(QSize(32, 32) * scale);
   pm.setDevicePixelRatio(scale);
   pm.fill(Qt::transparent);
@@ -44,10 +44,16 @@ QCursor MakeHand() {
 }
 }  // namespace
 
-QCursor CursorFor(Pointer p) {
+QCursor CursorFor(Pointer p, qreal scale) {
   switch (p) {
     case Pointer::Hand: {
-      static const QCursor hand = MakeHand();
+      // Made anew when full screen has changed the scale.
+      static QCursor hand;
+      static qreal madeAt = 0;
+      if (scale != madeAt) {
+        hand = MakeHand(scale);
+        madeAt = scale;
+      }
       return hand;
     }
     case Pointer::NoDrop: return QCursor(Qt::ForbiddenCursor);
@@ -55,6 +61,14 @@ QCursor CursorFor(Pointer p) {
     case Pointer::Default: break;
   }
   return QCursor(Qt::ArrowCursor);
+}
+
+void RemakeCursors(QWidget* top) {
+  QList<QWidget*> widgets = top->findChildren<QWidget*>();
+  widgets.prepend(top);
+  for (QWidget* w : widgets)
+    if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::BitmapCursor)
+      w->setCursor(CursorFor(Pointer::Hand, w->devicePixelRatioF()));
 }
 
 namespace {

@@ -177,12 +177,15 @@ void Form::SetFramed(bool framed) {
 
 // The place as last set, in exact twips, unless the window has been moved
 // since (by the user or the window manager).
+// Places are from the stage's screen's top left corner.
 double Form::Left() const {
-  const int px = framed_ ? widget_->frameGeometry().x() : widget_->x();
+  const int px =
+      (framed_ ? widget_->frameGeometry().x() : widget_->x()) - internal::StageGeometry().x();
   return px == Px(left_) ? left_ : ToTwips(px);
 }
 double Form::Top() const {
-  const int px = framed_ ? widget_->frameGeometry().y() : widget_->y();
+  const int px =
+      (framed_ ? widget_->frameGeometry().y() : widget_->y()) - internal::StageGeometry().y();
   return px == Px(top_) ? top_ : ToTwips(px);
 }
 double Form::Width() const {
@@ -198,7 +201,7 @@ void Form::Move(double left, double top, double width, double height) {
   if (size != widget_->size()) widget_->setFixedSize(size);
   left_ = left;
   top_ = top;
-  widget_->move(Px(left), Px(top));
+  widget_->move(QPoint(Px(left), Px(top)) + internal::StageGeometry().topLeft());
   internal::ClipToStage(widget_.get());
   Uncover(before);
 }
@@ -218,7 +221,7 @@ void Form::Uncover(const QRect& before) {
   const QRect after = ShownRect();
   if (after == before) return;
   const ScreenMetrics s = Screen();
-  const QRect screen(0, 0, Px(s.width), Px(s.height));
+  const QRect screen(internal::StageGeometry().topLeft(), QSize(Px(s.width), Px(s.height)));
   if (!after.isEmpty()) {
     const QRegion seen = QRegion(screen & after).translated(-after.topLeft());
     const QRegion seenBefore = QRegion(screen & before).translated(-before.topLeft());
@@ -312,7 +315,7 @@ void Form::SetMousePointer(Pointer p) {
   if (p == Pointer::Default)
     widget_->unsetCursor();
   else
-    widget_->setCursor(internal::CursorFor(p));
+    widget_->setCursor(internal::CursorFor(p, widget_->devicePixelRatioF()));
 }
 
 void Form::RunLoad() {

@@ -19,7 +19,10 @@ QFont MakeFont(const std::string& name, double points, bool bold);
 
 namespace internal {
 
-QCursor CursorFor(Pointer p);
+// The pointer drawn at that scale.
+QCursor CursorFor(Pointer p, qreal scale);
+// The hand on top and its children drawn anew at the scale now.
+void RemakeCursors(QWidget* top);
 int ButtonOf(const QMouseEvent* e);
 int ShiftOf(Qt::KeyboardModifiers m);
 // Makes f the program's active window, running its Form_Activate if it was not.
@@ -45,7 +48,13 @@ xkb_keymap* KeyboardKeymap();
 int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap);
 // In full screen, masks off what of a top-level window lies outside the stage.
 void ClipToStage(QWidget* w);
-void InstallFullScreenKey();
+// F11, and the watch on the screens that keeps the stage on one.
+void InstallStage();
+// The screen the windows are laid out on, in logical pixels; their places are
+// from its top left corner.
+QRect StageGeometry();
+// A scale given for the run: full screen keeps it.
+void SetScaleFixed(bool fixed);
 
 }  // namespace internal
 }  // namespace tk

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "toolkit/Canvas.h"
+#include "toolkit/Internal.h"
 #include "toolkit/Pump.h"
 
 namespace tk {
@@ -17,10 +18,9 @@ std::function<void(const std::string&, const std::string&)> g_box;
 ScreenMetrics Screen() {
   if (g_screen) return g_screen();
   ScreenMetrics m;
-  if (QScreen* s = QGuiApplication::primaryScreen()) {
-    m.width = ToTwips(s->geometry().width());
-    m.height = ToTwips(s->geometry().height());
-  }
+  const QRect s = internal::StageGeometry();
+  m.width = ToTwips(s.width());
+  m.height = ToTwips(s.height());
   return m;
 }
 

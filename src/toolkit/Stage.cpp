@@ -1,5 +1,9 @@
 #include "toolkit/Stage.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <QtGui/private/qscreen_p.h>
+#include <qpa/qplatformscreen.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -9,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "toolkit/Canvas.h"
 #include "toolkit/Form.h"
 #include "toolkit/Internal.h"
 
@@ -44,18 +50,143 @@ std::unique_ptr<Backdrop> g_backdrop;
 bool g_fullScreen = false;
 bool g_kiosk = false;
 
+// The screen the windows are laid out on, and its rectangle as they were last
+// placed for it.
+QPointer<QScreen> g_screen;
+QRect g_geometry;
+// Qt's own factor over the desktop's: the run's outside full screen, and now.
+double g_normalFactor = 1, g_factor = 1;
+bool g_scaleFixed = false;
+bool g_restaging = false;
+
 void KeepAbove(QWidget* w) {
   w->winId();
   w->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, g_kiosk);
 }
 
+QScreen* StageScreen() {
+  if (!g_screen && qApp) {
+    g_screen = QGuiApplication::primaryScreen();
+    if (g_screen) g_geometry = g_screen->geometry();
+  }
+  return g_screen;
+}
+
 // Where a centred window lies, rounded as the windows round their places.
 QRect StageRect() {
-  QScreen* s = QGuiApplication::primaryScreen();
-  const QRect screen = s ? s->geometry() : QRect(0, 0, kStageWidth, kStageHeight);
+  const QRect screen = internal::StageGeometry();
   return QRect(screen.x() + int(std::lround((screen.width() - kStageWidth) / 2.0)),
                screen.y() + int(std::lround((screen.height() - kStageHeight) / 2.0)), kStageWidth,
                kStageHeight);
+}
+
+// Qt warns that a factor is meant to be set before any window exists; every
+// window is given its place anew at the new factor right after.
+QtMessageHandler g_qtHandler = nullptr;
+void QuietFactorWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (!text.contains(QLatin1String("QHighDpiScaling::setFactor"))) g_qtHandler(type, context, text);
+}
+
+// The factor of Qt's own to apply on screen s: in full screen the one at which
+// the stage is as large as fits.
+double WantedFactor(QScreen* s) {
+  if (g_scaleFixed || !g_fullScreen || !s || !s->handle()) return g_normalFactor;
+  const double desktop = s->devicePixelRatio() / g_factor;
+  const QSize device = s->handle()->geometry().size();
+  return FittingScale({device.width(), device.height()}) / desktop;
+}
+
+// Qt hands on a screen's new size in logical pixels as worked out when the
+// display server told it: one that comes after a change of factor is out of
+// date, and is worked out again here.
+void Resync() {
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->handle() && s->geometry() != s->handle()->deviceIndependentGeometry())
+      static_cast<QScreenPrivate*>(QObjectPrivate::get(s))->updateHighDpi();
+}
+
+bool SetFactor(double factor) {
+  if (std::fabs(factor - g_factor) < 1e-9) return false;
+  g_qtHandler = qInstallMessageHandler(QuietFactorWarning);
+  QHighDpiScaling::setGlobalFactor(factor);
+  qInstallMessageHandler(g_qtHandler);
+  g_factor = factor;
+  return true;
+}
+
+void PlaceBackdrop() {
+  if (!g_fullScreen || !g_backdrop) return;
+  g_backdrop->setGeometry(g_geometry);
+  if (g_backdrop->windowHandle()) g_backdrop->windowHandle()->setGeometry(g_geometry);
+  g_backdrop->showFullScreen();
+}
+
+// The stage onto screen `to`, at the factor it wants. Every window keeps its
+// place from the centre of the screen it is on, so the centred ones stay
+// centred and a slide goes on from where it was: those on the stage's screen
+// (or on none, slid off it) go with the stage, the others stay on theirs.
+void Restage(QScreen* to) {
+  if (!to || g_restaging) return;
+  Resync();
+  QScreen* from = StageScreen();
+  const double factor = WantedFactor(to);
+  if (to == from && to->geometry() == g_geometry && std::fabs(factor - g_factor) < 1e-9) return;
+  g_restaging = true;
+  struct Place {
+    Form* form;
+    QScreen* screen;
+    double fromCentreX, fromCentreY;  // twips
+  };
+  // A screen's centre in the windows' places, in twips.
+  auto centreX = [](const QRect& screen) {
+    return ToTwips(screen.x() - g_geometry.x()) + ToTwips(screen.width()) / 2;
+  };
+  auto centreY = [](const QRect& screen) {
+    return ToTwips(screen.y() - g_geometry.y()) + ToTwips(screen.height()) / 2;
+  };
+  std::vector<Place> places;
+  for (Form* f : LoadedForms()) {
+    QScreen* on = QGuiApplication::screenAt(f->Widget()->frameGeometry().center());
+    if (!on) on = from;
+    // The stage's screen may have changed already: its rectangle is the one the windows had.
+    const QRect was = on == from ? g_geometry : on->geometry();
+    places.push_back({f, on == from ? to : on, f->Left() - centreX(was), f->Top() - centreY(was)});
+  }
+  const bool rescaled = SetFactor(factor);
+  g_screen = to;
+  g_geometry = to->geometry();
+  for (const Place& p : places) {
+    const QRect now = p.screen->geometry();
+    p.form->Move(centreX(now) + p.fromCentreX, centreY(now) + p.fromCentreY);
+  }
+  // The windows keep their size in logical pixels: at a new factor each is
+  // given its rectangle anew in device pixels, and repaints, which draws it
+  // anew at the new resolution.
+  if (rescaled)
+    for (Form* f : LoadedForms()) {
+      if (QWindow* w = f->Widget()->windowHandle()) w->setGeometry(f->Widget()->geometry());
+      f->Widget()->update();
+      internal::RemakeCursors(f->Widget());
+    }
+  PlaceBackdrop();
+  g_restaging = false;
+}
+
+// The screen the program's windows are on: the active one's, else the first
+// shown one's; the stage's when none is on a screen.
+QScreen* ScreenOfWindows() {
+  std::vector<Form*> forms = LoadedForms();
+  if (Form* active = ActiveForm()) forms.insert(forms.begin(), active);
+  for (Form* f : forms)
+    if (f->Visible())
+      if (QScreen* s = QGuiApplication::screenAt(f->Widget()->frameGeometry().center())) return s;
+  return StageScreen();
+}
+
+void WatchScreen(QScreen* s) {
+  QObject::connect(s, &QScreen::geometryChanged, qApp, [s] {
+    if (s == g_screen) Restage(s);
+  });
 }
 
 class FullScreenKey : public QObject {
@@ -74,6 +205,15 @@ class FullScreenKey : public QObject {
 
 namespace internal {
 
+QRect StageGeometry() {
+  StageScreen();
+  return g_geometry;
+}
+
+void SetScaleFixed(bool fixed) {
+  g_scaleFixed = fixed;
+}
+
 void ClipToStage(QWidget* w) {
   if (!g_fullScreen) {
     if (!w->mask().isEmpty()) w->clearMask();
@@ -90,24 +230,33 @@ void ClipToStage(QWidget* w) {
   }
 }
 
-void InstallFullScreenKey() {
+void InstallStage() {
   static FullScreenKey key;
   qApp->installEventFilter(&key);
+  bool ok = false;
+  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+  g_normalFactor = g_factor = ok && factor > 0 ? factor : 1;
+  for (QScreen* s : QGuiApplication::screens()) WatchScreen(s);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, WatchScreen);
+  // The stage's screen gone, the windows go to the primary screen.
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp, [](QScreen* s) {
+    if (s != g_screen) return;
+    QScreen* to = QGuiApplication::primaryScreen();
+    if (to == s) {
+      const auto screens = QGuiApplication::screens();
+      to = screens.isEmpty() ? nullptr : screens.first();
+    }
+    Restage(to);
+  });
+  // Until a window is shown the stage follows the primary screen.
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, qApp, [](QScreen* s) {
+    for (Form* f : LoadedForms())
+      if (f->Visible()) return;
+    Restage(s);
+  });
 }
 
 }  // namespace internal
-
-DeviceSize ProbeScreen(int argc, char** argv) {
-  DeviceSize size;
-  int n = argc > 0 ? 1 : 0;
-  char* args[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-  QGuiApplication probe(n, args);
-  if (QScreen* s = probe.primaryScreen()) {
-    size.width = qRound(s->geometry().width() * s->devicePixelRatio());
-    size.height = qRound(s->geometry().height() * s->devicePixelRatio());
-  }
-  return size;
-}
 
 double FittingScale(DeviceSize screen) {
   return std::max(
@@ -116,11 +265,11 @@ double FittingScale(DeviceSize screen) {
 
 void SetFullScreen(bool on) {
   g_fullScreen = on;
+  Restage(on ? ScreenOfWindows() : StageScreen());
   if (on) {
     if (!g_backdrop) g_backdrop = std::make_unique<Backdrop>();
-    if (QScreen* s = QGuiApplication::primaryScreen()) g_backdrop->setGeometry(s->geometry());
     KeepAbove(g_backdrop.get());
-    g_backdrop->showFullScreen();
+    PlaceBackdrop();
   } else if (g_backdrop) {
     g_backdrop->hide();
   }

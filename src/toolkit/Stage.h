@@ -9,16 +9,17 @@ struct DeviceSize {
   int width = 0, height = 0;
 };
 
-// Before the QApplication is made: the primary screen in device pixels, read
-// by opening the display briefly; 0 x 0 when there is none.
-DeviceSize ProbeScreen(int argc, char** argv);
 // The largest scale at which the stage fits on a screen of that size (at
 // least 1).
 double FittingScale(DeviceSize screen);
 
-// Full screen: one backdrop fills the primary screen behind the program's
-// windows, and whatever of a window lies outside the stage, centred on the
-// screen, is clipped. F11 toggles it.
+// Full screen: one backdrop fills the screen the program's windows are on,
+// behind them, and whatever of a window lies outside the stage, centred on the
+// screen, is clipped. Unless the run's scale was given, the windows are drawn
+// at the largest scale that fits while it lasts. F11 toggles it.
+//
+// Whenever the stage's screen changes its size, or goes away (the windows then
+// go to the primary screen), the windows keep their places from its centre.
 void SetFullScreen(bool on);
 bool FullScreen();
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ScreenServer.h"
 #include "menu/frmStart.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
@@ -26,34 +26,6 @@ namespace {
 
 class Window : public tk::Form {};
 class Owner : public tk::Form {};
-
-// The screen as the X server has it, in device pixels.
-QSize DeviceScreen() {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return QSize();
-  const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data;
-  return QSize(root->width_in_pixels, root->height_in_pixels);
-}
-
-// Where the X server shows a window, in device pixels.
-QRect DeviceRect(const QWidget* widget) {
-  QTest::qWait(50);
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return QRect();
-  xcb_connection_t* c = x11->connection();
-  const xcb_window_t w = static_cast<xcb_window_t>(widget->winId());
-  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geo(
-      xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr), &std::free);
-  if (!geo) return QRect();
-  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, geo->root, 0, 0), nullptr),
-      &std::free);
-  if (!at) return QRect();
-  return QRect(at->dst_x, at->dst_y, geo->width, geo->height);
-}
-QRect DeviceRect(const tk::Form& f) {
-  return DeviceRect(f.Widget());
-}
 
 // Each run of this program has one screen and one scale (see CMakeLists.txt).
 struct Stage {
@@ -192,19 +164,6 @@ TEST(Shot, MenuAtTwoXIsTheOneXMenuWithSharperEdges) {
 
 namespace {
 
-QWidget* Backdrop() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->isFullScreen()) return w;
-  return nullptr;
-}
-
-// The part of a window that shows, in logical pixels of the screen.
-QRegion Shown(const tk::Form& f) {
-  const QWidget* w = f.Widget();
-  return (w->mask().isEmpty() ? QRegion(w->rect()) : w->mask()).translated(w->pos()) &
-         QRegion(w->geometry());
-}
-
 struct FullStage {
   QSize screen;  // device pixels
   QRect stage;   // device pixels
@@ -221,14 +180,15 @@ TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {
   for (const FullStage& r : kFullStages)
     if (r.screen == DeviceScreen()) row = &r;
   ASSERT_NE(row, nullptr);
-  // The program picks the largest scale that fits; this run was started at it.
-  ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(),
-              tk::FittingScale({row->screen.width(), row->screen.height()}), 1e-9);
   tk::SetOnAllUnloaded([] {});
   std::vector<std::string> boxes;
   tk::SetMessageBoxHandler(
       [&](const std::string&, const std::string& title) { boxes.push_back(title); });
+  // Full screen at the start, before a window shows, as zorvik --fullscreen:
+  // at the largest scale that fits, or at the run's scale given as that.
   tk::SetFullScreen(true);
+  ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(),
+              tk::FittingScale({row->screen.width(), row->screen.height()}), 1e-9);
   Owner& owner = tk::Get<Owner>();
   CenterForm(owner);
   owner.Show();
