@@ -5,6 +5,7 @@
 #include <qpa/qplatformscreen.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
@@ -165,6 +166,8 @@ void Restage(QScreen* to) {
   if (rescaled)
     for (Form* f : LoadedForms()) {
       if (QWindow* w = f->Widget()->windowHandle()) w->setGeometry(f->Widget()->geometry());
+      // Same size in logical pixels, so Qt would keep the old device-sized buffer.
+      if (QBackingStore* bs = f->Widget()->backingStore()) bs->resize(f->Widget()->size());
       f->Widget()->update();
       internal::RemakeCursors(f->Widget());
     }

@@ -44,12 +44,25 @@ void ExpectBackdropOver(const QRect& screen) {
   EXPECT_LE(covered.height(), screen.height() + 1);
 }
 
-// A centred window, drawn at the device size it shows at.
+// A centred window, drawn at the device size it shows at, and shown so on the
+// screen: its colour reaches its far corner.
 void ExpectStageAt(tk::Form& f, const QRect& device) {
   EXPECT_EQ(DeviceRect(f), device);
   f.Refresh();
   QTest::qWait(50);
   EXPECT_EQ(f.Image().size(), device.size());
+  QScreen* screen = f.Widget()->screen();
+  const double dpr = screen->devicePixelRatio();
+  const QPoint origin(qRound(screen->geometry().x() * dpr), qRound(screen->geometry().y() * dpr));
+  const QColor want(f.BackColor().r, f.BackColor().g, f.BackColor().b);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = screen->grabWindow(0).toImage();
+        const QPoint corner = device.bottomRight() - QPoint(2, 2) - origin;
+        return shot.rect().contains(corner) && shot.pixelColor(corner) == want;
+      },
+      2000))
+      << "the window is not shown to its far corner";
 }
 
 void UnloadAll(std::initializer_list<tk::Form*> forms) {
@@ -109,6 +122,7 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   CenterForm(owner);
   owner.Show();
   Window& w = tk::Get<Window>();
+  w.SetBackColor({200, 40, 40});
   ZoomOpen(w, owner);
   const Fit sizes[] = {
       {start, 1, {560, 240, 800, 600}},
