@@ -168,7 +168,9 @@ void Restage(QScreen* to) {
       if (QWindow* w = f->Widget()->windowHandle()) w->setGeometry(f->Widget()->geometry());
       // Same size in logical pixels, so Qt would keep the old device-sized buffer.
       if (QBackingStore* bs = f->Widget()->backingStore()) bs->resize(f->Widget()->size());
+      // The new buffer holds nothing yet: every control is painted into it anew.
       f->Widget()->update();
+      for (QWidget* c : f->Widget()->findChildren<QWidget*>()) c->update();
       internal::RemakeCursors(f->Widget());
     }
   PlaceBackdrop();

@@ -17,6 +17,11 @@
 namespace {
 
 class Window : public tk::Form {};
+// A window with a control in its lower right corner.
+class Boxed : public tk::Form {
+ public:
+  tk::PictureBox box{*this};
+};
 class Owner : public tk::Form {};
 
 // Waits for Qt to see the primary screen at that size in device pixels (its
@@ -44,6 +49,22 @@ void ExpectBackdropOver(const QRect& screen) {
   EXPECT_LE(covered.height(), screen.height() + 1);
 }
 
+// What the screen shows at the far corner of a device rectangle of f's screen.
+void ExpectCornerShows(tk::Form& f, const QRect& device, tk::Color c) {
+  QScreen* screen = f.Widget()->screen();
+  const double dpr = screen->devicePixelRatio();
+  const QPoint origin(qRound(screen->geometry().x() * dpr), qRound(screen->geometry().y() * dpr));
+  const QColor want(c.r, c.g, c.b);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QImage shot = screen->grabWindow(0).toImage();
+        const QPoint corner = device.bottomRight() - QPoint(2, 2) - origin;
+        return shot.rect().contains(corner) && shot.pixelColor(corner) == want;
+      },
+      2000))
+      << "not shown to its far corner";
+}
+
 // A centred window, drawn at the device size it shows at, and shown so on the
 // screen: its colour reaches its far corner.
 void ExpectStageAt(tk::Form& f, const QRect& device) {
@@ -51,18 +72,7 @@ void ExpectStageAt(tk::Form& f, const QRect& device) {
   f.Refresh();
   QTest::qWait(50);
   EXPECT_EQ(f.Image().size(), device.size());
-  QScreen* screen = f.Widget()->screen();
-  const double dpr = screen->devicePixelRatio();
-  const QPoint origin(qRound(screen->geometry().x() * dpr), qRound(screen->geometry().y() * dpr));
-  const QColor want(f.BackColor().r, f.BackColor().g, f.BackColor().b);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        const QImage shot = screen->grabWindow(0).toImage();
-        const QPoint corner = device.bottomRight() - QPoint(2, 2) - origin;
-        return shot.rect().contains(corner) && shot.pixelColor(corner) == want;
-      },
-      2000))
-      << "the window is not shown to its far corner";
+  ExpectCornerShows(f, device, f.BackColor());
 }
 
 void UnloadAll(std::initializer_list<tk::Form*> forms) {
@@ -144,6 +154,13 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   // F11 from the desktop's scale: full screen as large as fits, the hand
   // pointer too, and back.
   w.SetMousePointer(tk::Pointer::Hand);
+  Boxed& boxed = tk::Get<Boxed>();
+  // Half the stage, at its top left: w's far corner stays in sight.
+  boxed.Move(owner.Left(), owner.Top(), 6000, 4500);
+  boxed.box.Move(3000, 1500, 3000, 3000);
+  boxed.box.SetBackColor({40, 200, 40});
+  boxed.Show();
+  ExpectCornerShows(boxed, QRect(240, 212, 400, 300), boxed.box.BackColor());
   w.SetFocus();
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_TRUE(tk::FullScreen());
@@ -154,12 +171,15 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   ExpectStageAt(w, {0, 32, 1280, 960});
   EXPECT_EQ(DeviceRect(owner), QRect(0, 32, 1280, 960));
   EXPECT_EQ(w.Widget()->cursor().pixmap().size(), QSize(51, 51));
+  // The controls too are painted anew at the new size, not left blank.
+  EXPECT_EQ(DeviceRect(boxed), QRect(0, 32, 640, 480));
+  ExpectCornerShows(boxed, {0, 32, 640, 480}, boxed.box.BackColor());
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_FALSE(tk::FullScreen());
   EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
   ExpectStageAt(w, {240, 212, 800, 600});
   EXPECT_EQ(w.Widget()->cursor().pixmap().size(), QSize(32, 32));
-  UnloadAll({&w, &owner});
+  UnloadAll({&boxed, &w, &owner});
 }
 
 // The program itself started full screen, its menu on the stage, as the
