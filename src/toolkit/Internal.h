@@ -46,6 +46,8 @@ int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap);
 // In full screen, masks off what of a top-level window lies outside the stage.
 void ClipToStage(QWidget* w);
 void InstallFullScreenKey();
+// The full screen's backdrop goes with the windows, while Qt is still there.
+void DestroyBackdrop();
 
 }  // namespace internal
 }  // namespace tk

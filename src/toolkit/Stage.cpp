@@ -95,6 +95,10 @@ void InstallFullScreenKey() {
   qApp->installEventFilter(&key);
 }
 
+void DestroyBackdrop() {
+  g_backdrop.reset();
+}
+
 }  // namespace internal
 
 DeviceSize ProbeScreen(int argc, char** argv) {
