@@ -16,16 +16,30 @@
 #include "alpha/Glyphs.h"
 #include "toolkit/App.h"
 #include "toolkit/Pump.h"
+#include "toolkit/Stage.h"
 #include "toolkit/Surface.h"
 
 namespace bench {
 
 // The program's start: Qt on the display DISPLAY names, the toolkit's pump.
+// With --fullscreen (taken out of the arguments) as `zorvik --fullscreen`
+// starts: the largest scale that fits the screen, the backdrop behind.
 struct App {
   struct Environment {
-    Environment() { tk::PrepareEnvironment(); }
+    Environment(int& argc, char** argv) {
+      const auto end = std::remove_if(
+          argv + 1, argv + argc, [](const char* a) { return std::string(a) == "--fullscreen"; });
+      fullScreen = end != argv + argc;
+      argc = static_cast<int>(end - argv);
+      argv[argc] = nullptr;
+      tk::PrepareEnvironment(fullScreen ? tk::FittingScale(tk::ProbeScreen(argc, argv)) : 0);
+    }
+    bool fullScreen = false;
   };
-  App(int& argc, char** argv) : qt(argc, argv) { tk::InitApplication(); }
+  App(int& argc, char** argv) : env(argc, argv), qt(argc, argv) {
+    tk::InitApplication();
+    if (env.fullScreen) tk::SetFullScreen(true);
+  }
   Environment env;
   QApplication qt;
 };

@@ -191,6 +191,7 @@ void DestroyAllForms() {
   auto all = std::move(g_owned);
   g_owned.clear();
   all.clear();
+  internal::DestroyBackdrop();
 }
 
 void SetOnAllUnloaded(std::function<void()> fn) {

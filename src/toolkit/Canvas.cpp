@@ -118,15 +118,12 @@ QFont MakeFont(const std::string& name, double points, bool bold) {
 }
 
 Canvas::Canvas(int widthPx, int heightPx)
-    : layerStore_(std::make_unique<QImage>(std::max(1, widthPx), std::max(1, heightPx),
-                                           QImage::Format_ARGB32_Premultiplied)),
+    : layerStore_(std::make_unique<QImage>()),
       fontStore_(std::make_unique<QFont>(MakeFont("MS Sans Serif", 8.25, false))),
       layer_(*layerStore_),
       font_(*fontStore_),
-      logicalWidth_(layer_.width()),
-      logicalHeight_(layer_.height()) {
-  layer_.fill(Qt::transparent);
-}
+      logicalWidth_(std::max(1, widthPx)),
+      logicalHeight_(std::max(1, heightPx)) {}
 
 Canvas::~Canvas() = default;
 
@@ -137,29 +134,60 @@ double Canvas::ScaleHeight() const {
   return ToTwips(logicalHeight_);
 }
 
-void Canvas::ResizeLayer(int widthPx, int heightPx) {
-  ResizeLayer(widthPx, heightPx, scale_);
+namespace {
+QImage BlankLayer(int logicalWidth, int logicalHeight, double scale) {
+  QImage image(std::max(1, int(std::lround(logicalWidth * scale))),
+               std::max(1, int(std::lround(logicalHeight * scale))),
+               QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  return image;
+}
+}  // namespace
+
+void Canvas::Allocate() const {
+  if (layer_.isNull()) layer_ = BlankLayer(logicalWidth_, logicalHeight_, scale_);
 }
 
-void Canvas::ResizeLayer(int widthPx, int heightPx, double deviceScale) {
+const QImage& Canvas::Image() const {
+  Allocate();
+  return layer_;
+}
+
+const QImage* Canvas::Drawing() const {
+  return blank_ ? nullptr : &layer_;
+}
+
+QImage& Canvas::Layer() {
+  Allocate();
+  blank_ = false;
+  return layer_;
+}
+
+bool Canvas::ResizeLayer(int widthPx, int heightPx) {
+  return ResizeLayer(widthPx, heightPx, scale_);
+}
+
+bool Canvas::ResizeLayer(int widthPx, int heightPx, double deviceScale) {
   const QSize logical(std::max(1, widthPx), std::max(1, heightPx));
   if (!(deviceScale > 0)) deviceScale = 1;
-  if (logical == QSize(logicalWidth_, logicalHeight_) && deviceScale == scale_) return;
-  const QSize device(std::max(1, int(std::lround(logical.width() * deviceScale))),
-                     std::max(1, int(std::lround(logical.height() * deviceScale))));
-  QImage next(device, QImage::Format_ARGB32_Premultiplied);
-  next.setDevicePixelRatio(deviceScale);
-  next.fill(Qt::transparent);
-  {
+  if (logical == QSize(logicalWidth_, logicalHeight_) && deviceScale == scale_) return false;
+  if (blank_) {
+    // Nothing to keep: the pixels come with the first drawing.
+    layer_ = QImage();
+  } else {
+    QImage next = BlankLayer(logical.width(), logical.height(), deviceScale);
     QPainter p(&next);
     p.setRenderHint(QPainter::SmoothPixmapTransform, deviceScale != scale_);
     p.drawImage(0, 0, layer_);
+    p.end();
+    layer_ = std::move(next);
   }
-  layer_ = std::move(next);
   logicalWidth_ = logical.width();
   logicalHeight_ = logical.height();
   scale_ = deviceScale;
   LayerChanged(QRect(0, 0, logicalWidth_, logicalHeight_));
+  return true;
 }
 
 void Canvas::DeviceChanged(const QRect& device) {
@@ -177,7 +205,8 @@ void Canvas::Begin(QPainter& p) const {
 }
 
 void Canvas::Cls() {
-  layer_.fill(Qt::transparent);
+  if (!blank_) layer_.fill(Qt::transparent);
+  blank_ = true;
   curX_ = curY_ = 0;
   LayerChanged(QRect(0, 0, logicalWidth_, logicalHeight_));
 }
@@ -196,13 +225,14 @@ void Canvas::PSet(double x, double y) {
     // The logical pixel's device pixels.
     const int x0 = static_cast<int>(std::floor(ix * scale_));
     const int y0 = static_cast<int>(std::floor(iy * scale_));
+    QImage& layer = Layer();
     const QRect cell =
         QRect(QPoint(x0, y0), QPoint(std::max(x0, int(std::ceil((ix + 1) * scale_)) - 1),
                                      std::max(y0, int(std::ceil((iy + 1) * scale_)) - 1))) &
-        layer_.rect();
+        layer.rect();
     const QRgb rgb = Q(fore_).rgba();
     for (int yy = cell.top(); yy <= cell.bottom(); ++yy)
-      for (int xx = cell.left(); xx <= cell.right(); ++xx) layer_.setPixel(xx, yy, rgb);
+      for (int xx = cell.left(); xx <= cell.right(); ++xx) layer.setPixel(xx, yy, rgb);
     DeviceChanged(cell);
     return;
   }
@@ -215,18 +245,18 @@ void Canvas::PSet(double x, double y) {
         Dot(qRgb(fore_.r, fore_.g, fore_.b), drawWidth_ * scale_,
             static_cast<int>(qx) - ix * kDotPhases, static_cast<int>(qy) - iy * kDotPhases);
     const QPoint at(ix - dot.pad, iy - dot.pad);
-    BlendOver(layer_, dot.image, at);
+    BlendOver(Layer(), dot.image, at);
     DeviceChanged(QRect(at, dot.image.size()));
     return;
   }
   const double r = drawWidth_ / 2.0;
-  PaintDot(layer_, QPointF(px, py), r, Q(fore_));
+  PaintDot(Layer(), QPointF(px, py), r, Q(fore_));
   LayerChanged(QRect(static_cast<int>(px - r) - 1, static_cast<int>(py - r) - 1, drawWidth_ + 3,
                      drawWidth_ + 3));
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
-  QPainter p(&layer_);
+  QPainter p(&Layer());
   Begin(p);
   QPen pen(Q(c));
   pen.setWidth(drawWidth_);
@@ -245,7 +275,7 @@ void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Canvas::LineBox(double x1, double y1, double x2, double y2, Color c, bool filled) {
-  QPainter p(&layer_);
+  QPainter p(&Layer());
   Begin(p);
   const QRectF r =
       QRectF(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2))).normalized();
@@ -265,7 +295,7 @@ void Canvas::LineBox(double x1, double y1, double x2, double y2, Color c, bool f
 }
 
 void Canvas::Circle(double x, double y, double r, Color c) {
-  QPainter p(&layer_);
+  QPainter p(&Layer());
   p.setRenderHint(QPainter::Antialiasing, true);
   QPen pen(Q(c));
   pen.setWidth(drawWidth_);
@@ -305,7 +335,7 @@ void Canvas::Print(const std::string& text, bool newline) {
   const QString s = QString::fromStdString(text);
   const QFontMetricsF fm(font_);
   if (!s.isEmpty()) {
-    QPainter p(&layer_);
+    QPainter p(&Layer());
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(font_);
     p.setPen(Q(fore_));
@@ -325,7 +355,7 @@ void Canvas::Print(const std::string& text, bool newline) {
 
 void Canvas::PaintPicture(const Picture& pic, double x, double y, double w, double h) {
   if (pic.IsEmpty()) return;
-  QPainter p(&layer_);
+  QPainter p(&Layer());
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   const QRectF target(ToPixels(x), ToPixels(y), ToPixels(w), ToPixels(h));
   pic.Draw(p, target);

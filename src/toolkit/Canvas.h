@@ -69,11 +69,17 @@ class Canvas : public Surface {
   void PaintPicture(const Picture& pic, double x, double y, double w, double h);
 
   // The layer at device resolution; its device pixel ratio is the scale.
-  const QImage& Image() const { return layer_; }
+  const QImage& Image() const;
+  // For painting: the layer, or null while nothing is drawn on it. A blank
+  // layer holds no pixels (at twice the scale a window's is 7.7 MB).
+  const QImage* Drawing() const;
+  // Device pixels per logical pixel.
+  double LayerScale() const { return scale_; }
   // Resizes the layer in logical pixels, keeping what fits; a new device
   // scale (device pixels per logical pixel) redraws what was kept at it.
-  void ResizeLayer(int widthPx, int heightPx);
-  void ResizeLayer(int widthPx, int heightPx, double deviceScale);
+  // Returns whether the size or the scale changed.
+  bool ResizeLayer(int widthPx, int heightPx);
+  bool ResizeLayer(int widthPx, int heightPx, double deviceScale);
 
  protected:
   // Called after every drawing call with the changed rectangle in logical pixels.
@@ -81,6 +87,9 @@ class Canvas : public Surface {
 
  private:
   void Begin(QPainter& p) const;
+  // The layer to draw on, given its pixels first if it has none.
+  QImage& Layer();
+  void Allocate() const;
   // Held by pointer so that windows see no Qt; the references keep the
   // drawing code plain.
   std::unique_ptr<QImage> layerStore_;
@@ -92,6 +101,8 @@ class Canvas : public Surface {
   // The layer's size in logical pixels, and device pixels per logical pixel.
   int logicalWidth_ = 1, logicalHeight_ = 1;
   double scale_ = 1;
+  // Nothing drawn since the layer was made or cleared.
+  bool blank_ = true;
   Color fore_{0, 0, 0};
   Color fillColor_{0, 0, 0};
   FillStyle fillStyle_ = FillStyle::Transparent;

@@ -292,7 +292,7 @@ class PictureBoxWidget : public MouseWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (b_.Image().devicePixelRatio() != devicePixelRatioF()) {
+    if (b_.LayerScale() != devicePixelRatioF()) {
       // Now on a screen of another scale: drawn anew at its resolution.
       b_.FitLayer();
       QTimer::singleShot(0, this, [this] {
@@ -305,7 +305,7 @@ class PictureBoxWidget : public MouseWidget {
     const int inset = b_.border_ ? 1 : 0;
     if (!b_.picture_.IsEmpty())
       b_.picture_.Draw(p, QRectF(QPointF(inset, inset), QSizeF(b_.picture_.PixelSize())));
-    p.drawImage(inset, inset, b_.Image());
+    if (const QImage* drawing = b_.Drawing()) p.drawImage(inset, inset, *drawing);
     if (b_.border_) {
       p.setPen(Qt::black);
       p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -326,9 +326,8 @@ double PictureBox::ScaleWidth() const {
 
 bool PictureBox::FitLayer() {
   const int inset = border_ ? 2 : 0;
-  const QSize before = Image().size();
-  ResizeLayer(Widget()->width() - inset, Widget()->height() - inset, Widget()->devicePixelRatioF());
-  return Image().size() != before;
+  return ResizeLayer(Widget()->width() - inset, Widget()->height() - inset,
+                     Widget()->devicePixelRatioF());
 }
 
 void PictureBox::GeometryChanged() {

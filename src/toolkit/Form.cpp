@@ -53,7 +53,7 @@ class FormWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (f_.Image().devicePixelRatio() != devicePixelRatioF()) {
+    if (f_.LayerScale() != devicePixelRatioF()) {
       // Now on a screen of another scale: the kept drawing is stretched to
       // it until the window draws itself anew at the new resolution.
       f_.ResizeLayer(width(), height(), devicePixelRatioF());
@@ -64,7 +64,7 @@ class FormWidget : public QWidget {
     p.fillRect(rect(), internal::Q(f_.back_));
     if (!f_.picture_.IsEmpty())
       f_.picture_.Draw(p, QRectF(QPointF(0, 0), QSizeF(f_.picture_.PixelSize())));
-    p.drawImage(0, 0, f_.Image());
+    if (const QImage* drawing = f_.Drawing()) p.drawImage(0, 0, *drawing);
     MarkFirstPaint();
   }
   void resizeEvent(QResizeEvent*) override {

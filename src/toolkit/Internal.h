@@ -55,6 +55,8 @@ void InstallStage();
 QRect StageGeometry();
 // A scale given for the run: full screen keeps it.
 void SetScaleFixed(bool fixed);
+// The full screen's backdrop goes with the windows, while Qt is still there.
+void DestroyBackdrop();
 
 }  // namespace internal
 }  // namespace tk

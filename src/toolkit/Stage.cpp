@@ -261,6 +261,10 @@ void InstallStage() {
   });
 }
 
+void DestroyBackdrop() {
+  g_backdrop.reset();
+}
+
 }  // namespace internal
 
 double FittingScale(DeviceSize screen) {

@@ -206,6 +206,35 @@ TEST(Canvas, KeptDotsMatchDotsDrawnAfresh) {
   }
 }
 
+// A layer gets its pixels with the first drawing; until then, and again after
+// Cls, there is nothing to paint, yet it reads as a clear layer of its size.
+TEST(Canvas, BlankLayersHoldNoPixelsAndDrawingSurvivesARescale) {
+  tk::Canvas c(40, 30);
+  EXPECT_EQ(c.Drawing(), nullptr);
+  c.Cls();
+  c.ResizeLayer(40, 30, 2);
+  EXPECT_EQ(c.Drawing(), nullptr);
+  EXPECT_EQ(c.Image().size(), QSize(80, 60));
+  EXPECT_EQ(qAlpha(c.Image().pixel(10, 10)), 0);
+
+  c.LineBox(0, 0, 150, 150, tk::RGB(0, 0, 255), true);  // logical pixels 0 to 10
+  ASSERT_NE(c.Drawing(), nullptr);
+  EXPECT_EQ(c.Drawing()->pixel(15, 15), qRgb(0, 0, 255));
+  c.ResizeLayer(40, 30, 1);  // kept, at the new scale
+  EXPECT_EQ(c.Image().size(), QSize(40, 30));
+  EXPECT_EQ(c.Image().pixel(5, 5), qRgb(0, 0, 255));
+
+  c.Cls();
+  EXPECT_EQ(c.Drawing(), nullptr);
+  c.ResizeLayer(40, 30, 2);
+  EXPECT_EQ(qAlpha(c.Image().pixel(15, 15)), 0);  // nothing of the cleared box comes back
+  c.SetForeColor(tk::RGB(255, 0, 0));
+  c.PSet(450, 300);  // logical pixel (30, 20)
+  ASSERT_NE(c.Drawing(), nullptr);
+  EXPECT_EQ(c.Drawing()->pixel(61, 41), qRgb(255, 0, 0));
+  EXPECT_EQ(qAlpha(c.Drawing()->pixel(15, 15)), 0);
+}
+
 TEST(Canvas, DotsFarOutsideOrNotANumberDrawNothing) {
   tk::Canvas c(20, 20);
   c.SetDrawWidth(8);
