@@ -32,7 +32,7 @@ struct App {
       fullScreen = end != argv + argc;
       argc = static_cast<int>(end - argv);
       argv[argc] = nullptr;
-      tk::PrepareEnvironment(fullScreen ? tk::FittingScale(tk::ProbeScreen(argc, argv)) : 0);
+      tk::PrepareEnvironment(0);
     }
     bool fullScreen = false;
   };
