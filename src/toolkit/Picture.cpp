@@ -14,22 +14,29 @@ namespace tk {
 
 namespace {
 
+QImage DecodeImage(const QByteArray& bytes);
+QImage ForDrawing(const QImage& image);
+
 class RasterPicture : public PictureData {
  public:
   // natural is the picture's size in logical pixels: img's own, or half of it
-  // for a double-resolution picture.
-  RasterPicture(QImage img, QSize natural) : img_(std::move(img)), natural_(natural) {}
+  // for a double-resolution picture. With the file's bytes, the whole pixels
+  // are let go once the picture is drawn at another size (a word's picture in
+  // a small box, a background on a screen of 1.8), and decoded again if it is
+  // ever drawn whole.
+  RasterPicture(QImage img, QSize natural, QByteArray encoded = QByteArray())
+      : natural_(natural), size_(img.size()), encoded_(std::move(encoded)), img_(std::move(img)) {}
   QSize PixelSize() const override { return natural_; }
   void Draw(QPainter& p, const QRectF& target) const override {
     const QTransform t = p.combinedTransform();
     // A double-resolution picture is resampled even to an unscaled device.
-    const bool unscaled =
-        p.device() && p.device()->devicePixelRatioF() == 1 && img_.size() == natural_;
+    const bool unscaled = p.device() && p.device()->devicePixelRatioF() == 1 && size_ == natural_;
     if (!p.device() || unscaled || t.type() > QTransform::TxScale) {
-      if (target.width() == img_.width() && target.height() == img_.height())
-        p.drawImage(target.topLeft(), img_);
+      const QImage img = Whole();
+      if (target.width() == img.width() && target.height() == img.height())
+        p.drawImage(target.topLeft(), img);
       else
-        p.drawImage(target, img_);
+        p.drawImage(target, img);
       return;
     }
     // On a scaled screen the picture is resampled smoothly to the device
@@ -37,21 +44,41 @@ class RasterPicture : public PictureData {
     const QRectF device = t.mapRect(target);
     const QSize size(std::max(1, int(std::lround(device.width()))),
                      std::max(1, int(std::lround(device.height()))));
-    p.drawImage(target, size == img_.size() ? img_ : Scaled(size));
+    p.drawImage(target, size == size_ ? Whole() : Scaled(size));
   }
-  const QImage* Image() const override { return &img_; }
+  // Its pixels are held from now on: the pointer stays good.
+  const QImage* Image() const override {
+    std::lock_guard<std::mutex> lock(lock_);
+    Decode();
+    pinned_ = true;
+    return &img_;
+  }
 
  private:
+  void Decode() const {
+    if (img_.isNull() && !encoded_.isEmpty()) img_ = ForDrawing(DecodeImage(encoded_));
+  }
+  QImage Whole() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    Decode();
+    return img_;
+  }
   QImage Scaled(const QSize& size) const {
-    std::lock_guard<std::mutex> lock(scaledLock_);
-    if (scaled_.size() != size)
+    std::lock_guard<std::mutex> lock(lock_);
+    if (scaled_.size() != size) {
+      Decode();
       scaled_ = img_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      if (!encoded_.isEmpty() && !pinned_) img_ = QImage();
+    }
     return scaled_;
   }
-  QImage img_;
   QSize natural_;
+  QSize size_;  // of the whole picture, in its own pixels
+  QByteArray encoded_;
+  mutable std::mutex lock_;
+  mutable QImage img_;
+  mutable bool pinned_ = false;
   // The last resampling: a window draws its pictures at the same sizes again.
-  mutable std::mutex scaledLock_;
   mutable QImage scaled_;
 };
 
@@ -77,9 +104,11 @@ void Picture::Draw(QPainter& p, const QRectF& target) const {
 
 namespace {
 
+// Opaque pictures keep three bytes a pixel: a background at 2x is then 5.8 MB,
+// not 7.7, and drawing converts only the pixels a paint covers.
 QImage ForDrawing(const QImage& image) {
   return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                       : QImage::Format_RGB32);
+                                                       : QImage::Format_RGB888);
 }
 
 // The size a picture's header gives, without decoding it; invalid when the
@@ -113,7 +142,9 @@ namespace {
 
 Picture DecodePicture(const QByteArray& bytes) {
   if (LooksLikeEmf(bytes)) return Picture(LoadEmfPicture(bytes));
-  return PictureFromImage(DecodeImage(bytes));
+  const QImage image = DecodeImage(bytes);
+  if (image.isNull()) return Picture();
+  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), image.size(), bytes));
 }
 
 // A raster picture drawn from its companion of twice the size, or an empty
@@ -124,7 +155,7 @@ Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
   if (natural.isEmpty() || HeaderSize(twice) != natural * 2) return Picture();
   const QImage image = DecodeImage(twice);
   if (image.size() != natural * 2) return Picture();
-  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), natural));
+  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), natural, twice));
 }
 
 bool ReadPictureFile(const std::string& path, QByteArray& bytes) {
@@ -186,6 +217,11 @@ Picture LoadPicture(const std::string& path) {
     std::lock_guard<std::mutex> lock(kept->lock);
     if (!kept->bytes.isEmpty() && bytes == kept->bytes && twice == kept->twice)
       return kept->picture;
+    // Not the one kept: let it go before the next is decoded, so that a closed
+    // window's background is not held beside the new one's.
+    kept->bytes.clear();
+    kept->twice.clear();
+    kept->picture = Picture();
   }
   Picture pic = twice.isEmpty() ? Picture() : DecodeDouble(bytes, twice);
   if (pic.IsEmpty()) pic = DecodePicture(bytes);
