@@ -25,6 +25,7 @@
 #include "shell/SectionFrame.h"
 #include "toolkit/App.h"
 #include "toolkit/Pump.h"
+#include "toolkit/Stage.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ class Monkey : public QObject {
   void Key(tk::Form& f) {
     static const int kKeys[] = {Qt::Key_Left,      Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down,
                                 Qt::Key_Escape,    Qt::Key_Return, Qt::Key_Space, Qt::Key_Tab,
-                                Qt::Key_Backspace, Qt::Key_F1,     Qt::Key_Home};
+                                Qt::Key_Backspace, Qt::Key_F1,     Qt::Key_Home,  Qt::Key_F11};
     int key;
     int mods = 0;
     const int kind = Roll(10);
@@ -288,6 +289,8 @@ class Monkey : public QObject {
       ++counts["alt+d"];
     } else {
       key = kKeys[Roll(static_cast<int>(sizeof(kKeys) / sizeof(kKeys[0])))];
+      // Full screen on and off: every window drawn anew at another scale.
+      if (key == Qt::Key_F11) ++counts["full screen key"];
     }
     QWidget* w = f.Widget();
     w->winId();
@@ -385,7 +388,8 @@ TEST(Monkey, RandomInputInEveryWindowLeavesAWorkingMenu) {
   EXPECT_EQ(sound.outside, std::vector<std::string>{});
 
   // Whatever is left open closes, and the menu then opens a window and
-  // closes it again as on the first day.
+  // closes it again as on the first day, at the scale it started with.
+  if (tk::FullScreen()) tk::SetFullScreen(false);
   for (SectionFrame* s : rel::LoadedSections()) {
     WaitFor([s] { return !s->Busy(); }, 20000);
     s->picClose_Click();
