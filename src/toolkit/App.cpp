@@ -220,10 +220,6 @@ void PrepareEnvironment(double scale) {
 
 void InitApplication() {
   QApplication::setQuitOnLastWindowClosed(false);
-  // Pictures and drawing layers are megabytes each: always mapped on their
-  // own, so that each one freed goes back to the system at once, rather than
-  // the threshold rising after the first and later ones piling up in the heap.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   for (const char* name : {"Verdana", "Arial", "MS Sans Serif"})
     QFont::insertSubstitution(name, FontFamily(name));
   static KeyPreview preview;

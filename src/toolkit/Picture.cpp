@@ -14,29 +14,22 @@ namespace tk {
 
 namespace {
 
-QImage DecodeImage(const QByteArray& bytes);
-QImage ForDrawing(const QImage& image);
-
 class RasterPicture : public PictureData {
  public:
   // natural is the picture's size in logical pixels: img's own, or half of it
-  // for a double-resolution picture. With the file's bytes, the whole pixels
-  // are let go once the picture is drawn at another size (a word's picture in
-  // a small box, a background on a screen of 1.8), and decoded again if it is
-  // ever drawn whole.
-  RasterPicture(QImage img, QSize natural, QByteArray encoded = QByteArray())
-      : natural_(natural), size_(img.size()), encoded_(std::move(encoded)), img_(std::move(img)) {}
+  // for a double-resolution picture.
+  RasterPicture(QImage img, QSize natural) : img_(std::move(img)), natural_(natural) {}
   QSize PixelSize() const override { return natural_; }
   void Draw(QPainter& p, const QRectF& target) const override {
     const QTransform t = p.combinedTransform();
     // A double-resolution picture is resampled even to an unscaled device.
-    const bool unscaled = p.device() && p.device()->devicePixelRatioF() == 1 && size_ == natural_;
+    const bool unscaled =
+        p.device() && p.device()->devicePixelRatioF() == 1 && img_.size() == natural_;
     if (!p.device() || unscaled || t.type() > QTransform::TxScale) {
-      const QImage img = Whole();
-      if (target.width() == img.width() && target.height() == img.height())
-        p.drawImage(target.topLeft(), img);
+      if (target.width() == img_.width() && target.height() == img_.height())
+        p.drawImage(target.topLeft(), img_);
       else
-        p.drawImage(target, img);
+        p.drawImage(target, img_);
       return;
     }
     // On a scaled screen the picture is resampled smoothly to the device
@@ -44,41 +37,21 @@ class RasterPicture : public PictureData {
     const QRectF device = t.mapRect(target);
     const QSize size(std::max(1, int(std::lround(device.width()))),
                      std::max(1, int(std::lround(device.height()))));
-    p.drawImage(target, size == size_ ? Whole() : Scaled(size));
+    p.drawImage(target, size == img_.size() ? img_ : Scaled(size));
   }
-  // Its pixels are held from now on: the pointer stays good.
-  const QImage* Image() const override {
-    std::lock_guard<std::mutex> lock(lock_);
-    Decode();
-    pinned_ = true;
-    return &img_;
-  }
+  const QImage* Image() const override { return &img_; }
 
  private:
-  void Decode() const {
-    if (img_.isNull() && !encoded_.isEmpty()) img_ = ForDrawing(DecodeImage(encoded_));
-  }
-  QImage Whole() const {
-    std::lock_guard<std::mutex> lock(lock_);
-    Decode();
-    return img_;
-  }
   QImage Scaled(const QSize& size) const {
-    std::lock_guard<std::mutex> lock(lock_);
-    if (scaled_.size() != size) {
-      Decode();
+    std::lock_guard<std::mutex> lock(scaledLock_);
+    if (scaled_.size() != size)
       scaled_ = img_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      if (!encoded_.isEmpty() && !pinned_) img_ = QImage();
-    }
     return scaled_;
   }
+  QImage img_;
   QSize natural_;
-  QSize size_;  // of the whole picture, in its own pixels
-  QByteArray encoded_;
-  mutable std::mutex lock_;
-  mutable QImage img_;
-  mutable bool pinned_ = false;
   // The last resampling: a window draws its pictures at the same sizes again.
+  mutable std::mutex scaledLock_;
   mutable QImage scaled_;
 };
 
@@ -108,7 +81,7 @@ namespace {
 // not 7.7, and drawing converts only the pixels a paint covers.
 QImage ForDrawing(const QImage& image) {
   return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                       : QImage::Format_RGB888);
+                                                       : QImage::Format_RGB32);
 }
 
 // The size a picture's header gives, without decoding it; invalid when the
@@ -142,9 +115,7 @@ namespace {
 
 Picture DecodePicture(const QByteArray& bytes) {
   if (LooksLikeEmf(bytes)) return Picture(LoadEmfPicture(bytes));
-  const QImage image = DecodeImage(bytes);
-  if (image.isNull()) return Picture();
-  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), image.size(), bytes));
+  return PictureFromImage(DecodeImage(bytes));
 }
 
 // A raster picture drawn from its companion of twice the size, or an empty
@@ -155,7 +126,7 @@ Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
   if (natural.isEmpty() || HeaderSize(twice) != natural * 2) return Picture();
   const QImage image = DecodeImage(twice);
   if (image.size() != natural * 2) return Picture();
-  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), natural, twice));
+  return Picture(std::make_shared<RasterPicture>(ForDrawing(image), natural));
 }
 
 bool ReadPictureFile(const std::string& path, QByteArray& bytes) {

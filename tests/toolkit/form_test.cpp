@@ -401,37 +401,6 @@ TEST(Pictures, TheCompanionOfTwiceTheSizeIsDrawnAboveOneAndAHalf) {
   }
 }
 
-// A picture drawn small lets its whole pixels go and decodes them again when
-// drawn whole: both drawings stay the file's.
-TEST(Pictures, DrawnSmallThenWholeStaysTheFilesPicture) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath("checks.png");
-  QImage checks(40, 30, QImage::Format_RGB32);
-  for (int x = 0; x < checks.width(); ++x)
-    for (int y = 0; y < checks.height(); ++y)
-      checks.setPixel(x, y, (x / 5 + y / 5) % 2 ? qRgb(250, 20, 20) : qRgb(20, 20, 250));
-  ASSERT_TRUE(checks.save(path));
-  const tk::Picture picture = tk::LoadPicture(path.toStdString());
-  auto draw = [&](QSize device, double scale) {
-    QImage canvas(device, QImage::Format_RGB32);
-    canvas.setDevicePixelRatio(scale);
-    canvas.fill(Qt::black);
-    QPainter p(&canvas);
-    picture.Draw(p, QRectF(0, 0, device.width() / scale, device.height() / scale));
-    p.end();
-    canvas.setDevicePixelRatio(1);
-    return canvas;
-  };
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    const QImage small = draw(QSize(20, 15), 1.25);
-    EXPECT_EQ(small.pixelColor(1, 1), QColor(20, 20, 250));
-    EXPECT_EQ(small.pixelColor(3, 1).red(), 250);
-    EXPECT_EQ(draw(QSize(40, 30), 1.0), checks);
-  }
-  EXPECT_EQ(*picture.Data()->Image(), checks.convertToFormat(picture.Data()->Image()->format()));
-}
-
 TEST(Pictures, TheCompanionsNameIsThePicturesWithAtTwoXBeforeItsExtension) {
   const struct {
     const char* picture;
