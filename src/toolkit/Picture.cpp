@@ -124,8 +124,15 @@ Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
   if (LooksLikeEmf(twice)) return Picture();
   const QSize natural = HeaderSize(bytes);
   if (natural.isEmpty() || HeaderSize(twice) != natural * 2) return Picture();
-  const QImage image = DecodeImage(twice);
+  QImage image = DecodeImage(twice);
   if (image.size() != natural * 2) return Picture();
+  // Between 1.5 and 2 it is kept at the size it is drawn at on this screen:
+  // one image, not the file's and a resampled copy beside it.
+  const double scale = qGuiApp->devicePixelRatio();
+  const QSize device(int(std::lround(natural.width() * scale)),
+                     int(std::lround(natural.height() * scale)));
+  if (scale < 2 && device.width() > 0 && device.height() > 0)
+    image = image.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return Picture(std::make_shared<RasterPicture>(ForDrawing(image), natural));
 }
 

@@ -343,7 +343,7 @@ QImage DrawnAtAppScale(const tk::Picture& picture) {
 
 }  // namespace
 
-// Above a scale of 1.5 (this program also runs at 1.5 and 2, see CMakeLists.txt) a
+// Above a scale of 1.5 (this program also runs at 1.5, 1.8 and 2, see CMakeLists.txt) a
 // picture's companion of exactly twice its size is drawn in its place, pixel for pixel;
 // anything else leaves the picture itself. The pictures are the same bytes from case to
 // case: only the companion tells them apart.
@@ -392,7 +392,16 @@ TEST(Pictures, TheCompanionOfTwiceTheSizeIsDrawnAboveOneAndAHalf) {
     EXPECT_EQ(picture.PixelSize(), QSize(8, 6));
     const QImage drawn = DrawnAtAppScale(picture);
     if (c.used && scale > 1.5) {
-      EXPECT_EQ(drawn, QImage::fromData(c.companion).convertToFormat(QImage::Format_RGB32));
+      const QImage companion = QImage::fromData(c.companion).convertToFormat(QImage::Format_RGB32);
+      if (scale == 2) {
+        EXPECT_EQ(drawn, companion);  // pixel for pixel
+      } else {
+        // Resampled to a device size that is no whole number of its pixels:
+        // the companion's blues, not the picture's red.
+        const QColor centre = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+        EXPECT_LT(centre.red(), 128);
+        EXPECT_GT(centre.blue(), 192);
+      }
     } else {
       const QColor centre = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
       EXPECT_GT(centre.red(), 240);
