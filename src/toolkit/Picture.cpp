@@ -120,7 +120,7 @@ Picture DecodePicture(const QByteArray& bytes) {
 
 // A raster picture drawn from its companion of twice the size, or an empty
 // picture when the companion is anything else: the file itself is then used.
-Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
+Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice, double scale) {
   if (LooksLikeEmf(twice)) return Picture();
   const QSize natural = HeaderSize(bytes);
   if (natural.isEmpty() || HeaderSize(twice) != natural * 2) return Picture();
@@ -128,7 +128,6 @@ Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice) {
   if (image.size() != natural * 2) return Picture();
   // Between 1.5 and 2 it is kept at the size it is drawn at on this screen:
   // one image, not the file's and a resampled copy beside it.
-  const double scale = qGuiApp->devicePixelRatio();
   const QSize device(int(std::lround(natural.width() * scale)),
                      int(std::lround(natural.height() * scale)));
   if (scale < 2 && device.width() > 0 && device.height() > 0)
@@ -143,13 +142,16 @@ bool ReadPictureFile(const std::string& path, QByteArray& bytes) {
   return true;
 }
 
+// Device pixels per logical pixel; 0 for tools such as the media checker,
+// which run without a screen.
+double AppScale() {
+  const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+  return app ? app->devicePixelRatio() : 0;
+}
+
 // Above 1.5 a picture of the file's own size would be blown up to more than
 // half again its pixels.
-bool WantsDoubleResolution() {
-  // Tools such as the media checker run without a screen.
-  const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
-  return app && app->devicePixelRatio() > 1.5;
-}
+constexpr double kDoubleAbove = 1.5;
 
 // Where a file name's extension starts (its end when it has none).
 size_t ExtensionAt(const std::string& path) {
@@ -178,8 +180,9 @@ bool IsDoubleResolutionName(const std::string& name) {
 Picture LoadPicture(const std::string& path) {
   QByteArray bytes;
   if (!ReadPictureFile(path, bytes)) return Picture();
+  const double scale = AppScale();
   QByteArray twice;
-  if (WantsDoubleResolution() && !LooksLikeEmf(bytes))
+  if (scale > kDoubleAbove && !LooksLikeEmf(bytes))
     ReadPictureFile(DoubleResolutionPath(path), twice);
   // A window often shows the picture it has just loaded again (a word's icon,
   // then the same word large): the same files' bytes give the same picture.
@@ -201,7 +204,7 @@ Picture LoadPicture(const std::string& path) {
     kept->twice.clear();
     kept->picture = Picture();
   }
-  Picture pic = twice.isEmpty() ? Picture() : DecodeDouble(bytes, twice);
+  Picture pic = twice.isEmpty() ? Picture() : DecodeDouble(bytes, twice, scale);
   if (pic.IsEmpty()) pic = DecodePicture(bytes);
   std::lock_guard<std::mutex> lock(kept->lock);
   kept->bytes = bytes;
