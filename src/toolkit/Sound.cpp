@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace tk {
 
@@ -229,12 +230,34 @@ class PulseSoundPlayer : public SoundPlayer {
     }
     if (stream_) {
       pa_stream_set_write_callback(stream_, nullptr, nullptr);
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
+      Close(stream_);
       stream_ = nullptr;
     }
     clip_.reset();
+  }
+
+  // The server refuses to disconnect a stream it has not acknowledged yet,
+  // and would keep it open on the sink for the rest of the run: such a stream
+  // is kept until the answer comes and closed then.
+  void Close(pa_stream* s) {
+    const pa_stream_state_t state = pa_stream_get_state(s);
+    if (state == PA_STREAM_CREATING) {
+      pa_stream_set_state_callback(s, &PulseSoundPlayer::OnClosingState, this);
+      closing_.push_back(s);
+      return;
+    }
+    pa_stream_set_state_callback(s, nullptr, nullptr);
+    if (state == PA_STREAM_READY) pa_stream_disconnect(s);
+    pa_stream_unref(s);
+  }
+
+  static void OnClosingState(pa_stream* s, void* self) {
+    auto* p = static_cast<PulseSoundPlayer*>(self);
+    if (pa_stream_get_state(s) == PA_STREAM_CREATING) return;
+    const auto it = std::find(p->closing_.begin(), p->closing_.end(), s);
+    if (it == p->closing_.end()) return;
+    p->closing_.erase(it);
+    p->Close(s);
   }
 
   pa_threaded_mainloop* loop_ = nullptr;
@@ -251,6 +274,8 @@ class PulseSoundPlayer : public SoundPlayer {
   pa_time_event* endTimer_ = nullptr;
   // A sound waiting for the connection to become ready.
   std::unique_ptr<Clip> pending_;
+  // Cut streams waiting for the server's answer before they can be closed.
+  std::vector<pa_stream*> closing_;
 };
 
 PulseSoundPlayer& RealPlayer() {
