@@ -93,8 +93,7 @@ TEST_P(Streams, SoundsCutAtRandomPointsLeaveNoStreamOpen) {
   EXPECT_EQ(SinkInputsOnceSettled(server), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(, Streams,
-                         ::testing::Values(ServerKind::PulseAudio, ServerKind::PipeWire),
+INSTANTIATE_TEST_SUITE_P(, Streams, ::testing::Values(ServerKind::PulseAudio, ServerKind::PipeWire),
                          [](const auto& info) {
                            return std::string(testsupport::ServerName(info.param));
                          });

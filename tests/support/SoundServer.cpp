@@ -33,10 +33,10 @@ bool PrivateSoundServer::Pactl(const QStringList& args, QByteArray* out) const {
 bool PrivateSoundServer::Start() {
   Stop();
   why_.clear();
-  const QStringList needed = kind_ == ServerKind::PulseAudio
-                                 ? QStringList{"pulseaudio", "pactl"}
-                                 : QStringList{"pipewire", "pipewire-pulse", "wireplumber",
-                                               "dbus-run-session", "pactl"};
+  const QStringList needed =
+      kind_ == ServerKind::PulseAudio
+          ? QStringList{"pulseaudio", "pactl"}
+          : QStringList{"pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session", "pactl"};
   for (const QString& program : needed) {
     if (QStandardPaths::findExecutable(program).isEmpty()) {
       why_ = program.toStdString() + " missing";
@@ -60,9 +60,9 @@ bool PrivateSoundServer::Start() {
   proc_->setChildProcessModifier([] { ::setsid(); });
   if (kind_ == ServerKind::PulseAudio) {
     proc_->start("pulseaudio",
-                 {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                  "-L", "module-null-sink sink_name=zk rate=22050 channels=1",
-                  "-L", "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1"});
+                 {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+                  "module-null-sink sink_name=zk rate=22050 channels=1", "-L",
+                  "module-native-protocol-unix socket=" + Socket() + " auth-anonymous=1"});
   } else {
     proc_->start("dbus-run-session",
                  {"--", "sh", "-c", "pipewire & pipewire-pulse & wireplumber & wait"});
@@ -73,8 +73,9 @@ bool PrivateSoundServer::Start() {
     ready = QFile::exists(Socket()) && Pactl({"info"});
   }
   if (ready && kind_ == ServerKind::PipeWire)
-    ready = Pactl({"load-module", "module-null-sink", "sink_name=zk", "rate=22050", "channels=1"}) &&
-            Pactl({"set-default-sink", "zk"});
+    ready =
+        Pactl({"load-module", "module-null-sink", "sink_name=zk", "rate=22050", "channels=1"}) &&
+        Pactl({"set-default-sink", "zk"});
   if (!ready) {
     why_ = std::string(ServerName(kind_)) +
            " did not start: " + proc_->readAll().right(2000).toStdString();
