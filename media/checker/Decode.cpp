@@ -1,10 +1,15 @@
 #include "Decode.h"
 
 #include <sndfile.h>
+#include <unistd.h>
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
+#include <cstdlib>
 
+#include "shell/MediaFiles.h"
+#include "toolkit/Files.h"
 #include "toolkit/Picture.h"
 #include "toolkit/PictureArt.h"
 #include "toolkit/Sound.h"
@@ -12,15 +17,44 @@
 namespace media {
 namespace {
 
+// A peak below this (-60 dB) is not heard at any volume a classroom plays at.
+constexpr int kSilentPeak = 32;
+
+// The file's header through the opener the program uses; false when it opens no sound.
+bool SoundInfo(const QString& path, SF_INFO& info, QString* why = nullptr) {
+  const int fd = tk::OpenMediaFile(path.toStdString());
+  if (fd < 0) return false;
+  SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  if (why && !f) *why = sf_strerror(nullptr);
+  if (f) sf_close(f);
+  ::close(fd);
+  return f != nullptr;
+}
+
 // Through the program's own decoder: what it refuses plays as silence.
 QString SoundProblem(const QString& path) {
   SF_INFO info{};
-  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!f) return sf_strerror(nullptr);
-  sf_close(f);
-  if (!tk::DecodeWave(path.toStdString()).samples.empty()) return {};
+  QString why;
+  if (!SoundInfo(path, info, &why)) return why;
+  const tk::WaveData wave = tk::DecodeWave(path.toStdString());
+  if (!wave.samples.empty()) {
+    int peak = 0;
+    for (const short s : wave.samples) peak = std::max(peak, std::abs(int(s)));
+    if (peak < kSilentPeak)
+      return QString("plays as silence: its loudest sample is %1 of 32767").arg(peak);
+    return {};
+  }
   if (info.frames <= 0) return "no samples";
   return QString("not played: %1 channels at %2 Hz").arg(info.channels).arg(info.samplerate);
+}
+
+// No picture the program shows is larger.
+constexpr size_t kMostPictureBytes = 64 << 20;
+
+QByteArray Bytes(const QString& path, size_t most) {
+  std::string bytes;
+  tk::ReadMediaFile(path.toStdString(), most, bytes);
+  return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // The decoder shows a JPEG cut short with its lower part grey: its data must end in
@@ -36,24 +70,29 @@ QString PictureProblem(const QString& path, Kind kind) {
   if (tk::LoadPicture(path.toStdString()).IsEmpty())
     return kind == Kind::Metafile ? "not a metafile the program draws"
                                   : "not a picture the program shows";
-  if (kind == Kind::Jpeg) {
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly) && JpegCutShort(f.readAll())) return "cut short";
-  }
+  if (kind == Kind::Jpeg && JpegCutShort(Bytes(path, kMostPictureBytes))) return "cut short";
   return {};
 }
 
+// As much as the program reads of it: the discussions text or a word file.
 QString TextProblem(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return f.errorString();
-  const QByteArray bytes = f.readAll();
-  if (bytes.contains('\0')) return "not plain text";
+  const size_t most = path.endsWith("/Eula.txt") ? kMostEulaBytes : kMostWordFileBytes;
+  std::string bytes;
+  if (!tk::ReadMediaFile(path.toStdString(), most, bytes)) return "cannot be read";
+  if (bytes.find('\0') != std::string::npos) return "not plain text";
   return {};
 }
 
 }  // namespace
 
 QString DecodeProblem(const QString& path, Kind kind) {
+  switch (tk::MediaFileState(path.toStdString())) {
+    case tk::FileState::Usable: break;
+    case tk::FileState::Missing: return "cannot be read";
+    case tk::FileState::NotAFile: return "not a regular file: the program does not open it";
+    case tk::FileState::Outside:
+      return "leads outside the library's folders: the program does not open it";
+  }
   switch (kind) {
     case Kind::Sound: return SoundProblem(path);
     case Kind::Jpeg:
@@ -70,7 +109,10 @@ QString CompanionProblem(const QString& path, const QString& companion, Kind kin
   const tk::Picture twice = tk::LoadPicture(companion.toStdString());
   if (!twice.Data()->Image()) return "a metafile, not a raster picture";
   // The program reads the picture's own size from its header.
-  const QSize one = QImageReader(path).size();
+  QByteArray bytes = Bytes(path, kMostPictureBytes);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const QSize one = QImageReader(&buffer).size();
   const QSize two = twice.PixelSize();
   if (one.isValid() && two != one * 2)
     return QString("%1 x %2, not twice %3 x %4")
@@ -83,9 +125,7 @@ QString CompanionProblem(const QString& path, const QString& companion, Kind kin
 
 double SoundSeconds(const QString& path) {
   SF_INFO info{};
-  SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-  if (!f) return 0;
-  sf_close(f);
+  if (!SoundInfo(path, info)) return 0;
   return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0;
 }
 

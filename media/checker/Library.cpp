@@ -1,7 +1,9 @@
 #include "Library.h"
 
+#include <QSet>
 #include <algorithm>
 
+#include "alpha/Glyphs.h"
 #include "shell/MediaFiles.h"
 #include "shell/WordCategories.h"
 #include "tables/Colours.h"
@@ -30,17 +32,33 @@ class Collector {
  public:
   explicit Collector(const QString& root) : root_(root) {}
   void Add(const QString& path, Kind kind, bool optional = false) {
-    for (const Expected& e : out_.files)
-      if (e.path == path) return;
+    if (seen_.contains(path)) return;
+    seen_.insert(path);
     out_.files.push_back({path, kind, optional});
   }
   // A name read from a word file, appended to folder as the program appends it.
   void AddName(const char* folder, const std::string& name, Kind kind, bool optional = false) {
     const QString path = folder + QString::fromStdString(name);
-    if (NameStaysInFolder(name))
+    if (NameStaysInFolder(name)) {
       Add(path, kind, optional);
-    else if (!out_.refused.contains(Shown(path)))
+    } else if (!refusedSeen_.contains(Shown(path))) {
+      refusedSeen_.insert(Shown(path));
       out_.refused << Shown(path);
+    }
+  }
+  // A word the pen writes: the characters it has no glyph for stay blank.
+  void AddWritten(const char* file, const std::string& word) {
+    QString lacking;
+    for (const char32_t c : QString::fromStdString(word).toUcs4())
+      if (!alpha::FindScript(c) && !lacking.contains(QString::fromUcs4(&c, 1)))
+        lacking += QString::fromUcs4(&c, 1);
+    if (lacking.isEmpty()) return;
+    const QString note = QString("\"%1\" in Data/%2: the pen leaves %3 blank")
+                             .arg(Shown(QString::fromStdString(word)), file, Shown(lacking));
+    if (!blanksSeen_.contains(note)) {
+      blanksSeen_.insert(note);
+      out_.blanks << note;
+    }
   }
   std::string Data(const char* file) const { return (root_ + "/Data/" + file).toStdString(); }
   Library& Result() { return out_; }
@@ -48,6 +66,8 @@ class Collector {
  private:
   QString root_;
   Library out_;
+  // What is listed already: a word file may name the same file many thousand times.
+  QSet<QString> seen_, refusedSeen_, blanksSeen_;
 };
 
 }  // namespace
@@ -56,8 +76,9 @@ Library ExpectedFiles(const QString& root) {
   Collector c(root);
   for (const auto& f : kFixedData)
     c.Add(QString("Data/") + f[0], f[1][0] == 'j' ? Kind::Jpeg : Kind::Text);
+  // The tracing sounds are optional: tracing goes on silently without them.
   for (const tables::EffectsRow& effect : tables::kEffects)
-    c.Add(QString("Data/") + effect.file, Kind::Sound);
+    c.Add(QString("Data/") + effect.file, Kind::Sound, QString(effect.file).startsWith("Trace"));
   for (const tables::MenuRow& option : tables::kMenu) {
     for (const char* look : {"n", "o", "d"})
       c.Add(QString("Data/%1%2.emf").arg(option.code, look), Kind::Metafile);
@@ -77,8 +98,9 @@ Library ExpectedFiles(const QString& root) {
     for (size_t k = 0; k < entries.size() && k < size_t(kLetterPictures); ++k) {
       const std::string picture = PictureNameOf(entries[k]);
       c.AddName("Images/Word/", picture, Kind::Jpeg);
-      if (NameStaysInFolder(picture))
-        c.Add("Waves/" + QString::fromStdString(WordOf(entries[k])) + ".wav", Kind::Sound);
+      if (!NameStaysInFolder(picture)) continue;
+      c.Add("Waves/" + QString::fromStdString(WordOf(entries[k])) + ".wav", Kind::Sound);
+      c.AddWritten("Alpha.Txt", WordOf(entries[k]));
     }
   }
   // The words section: each category's entries, the word's sound and its two
@@ -90,6 +112,8 @@ Library ExpectedFiles(const QString& root) {
       const std::string word = WordOfPicture(entry);
       if (word.empty()) continue;  // shown as an empty tile that asks for nothing
       c.AddName("Images/Word/", entry, Kind::Jpeg);
+      if (!NameStaysInFolder(entry)) continue;
+      c.AddWritten(category.wordFile, word);
       c.AddName("Waves/Sound/", word + ".wav", Kind::Sound);
       c.AddName("Waves/Comment/", "H" + word + ".wav", Kind::Sound, true);
       c.AddName("Waves/Comment/", "E" + word + ".wav", Kind::Sound, true);

@@ -21,6 +21,8 @@ struct Library {
   // Names from the word files that would leave their folder: the program never opens
   // them, and neither does the checker. Shown clipped, without control characters.
   QStringList refused;
+  // Words the pen writes with characters it has no glyph for, which it leaves blank.
+  QStringList blanks;
   // How many of the number pictures the folder holds.
   int numberPictures = 0;
 };

@@ -2,7 +2,8 @@
 // and that are missing or that it cannot use, the names of its word files that it refuses,
 // and the letter sounds that the alphabet section cuts off. Exits 1 when there is any, 0 when
 // none; a missing file the program does without is listed as optional and leaves the exit
-// status 0, and so does a double-resolution companion ("Scene@2x.jpg") without its picture.
+// status 0, and so does a double-resolution companion ("Scene@2x.jpg") without its picture,
+// and a word with characters the pen has no glyph for (it leaves their places blank).
 // zorvik-media letters: how long each letter sound may last, in seconds, one "A 0.580" a line.
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,9 @@
 #include "Decode.h"
 #include "LetterTiming.h"
 #include "Library.h"
+#include "shell/Media.h"
 #include "shell/MediaFiles.h"
+#include "toolkit/Files.h"
 #include "toolkit/Picture.h"
 
 namespace {
@@ -36,12 +39,14 @@ QStringList CompanionsAlone(const QString& root) {
 }
 
 int Check(const QString& root) {
+  // The program's own confinement to the library's folders.
+  SetMediaPaths(root.toStdString());
   int missing = 0, optional = 0, broken = 0, checked = 0;
   const media::Library library = media::ExpectedFiles(root);
   for (const media::Expected& e : library.files) {
     ++checked;
     const QString full = root + "/" + e.path;
-    if (!QFileInfo(full).isFile()) {
+    if (tk::MediaFileState(full.toStdString()) == tk::FileState::Missing) {
       ++(e.optional ? optional : missing);
       std::printf("%s: %s\n", e.optional ? "optional, missing" : "missing", qPrintable(e.path));
       continue;
@@ -54,7 +59,7 @@ int Check(const QString& root) {
     // A double-resolution companion is optional; one that is there must be usable.
     if (e.kind != media::Kind::Jpeg && e.kind != media::Kind::Picture) continue;
     const QString twice = QString::fromStdString(tk::DoubleResolutionPath(e.path.toStdString()));
-    if (!QFileInfo(root + "/" + twice).isFile()) continue;
+    if (tk::MediaFileState((root + "/" + twice).toStdString()) == tk::FileState::Missing) continue;
     ++checked;
     const QString unused = media::CompanionProblem(full, root + "/" + twice, e.kind);
     if (!unused.isEmpty()) {
@@ -76,8 +81,11 @@ int Check(const QString& root) {
     std::printf("missing: Images/Number/ picture %d of %d\n", n + 1, kNumberPictures);
   }
   for (const QString& name : library.refused)
-    std::printf("refused: %s (leaves its folder; the program does not open it)\n",
-                qPrintable(name));
+    std::printf(
+        "refused: %s (leaves its folder; the program does not open it and leaves its "
+        "place empty)\n",
+        qPrintable(name));
+  for (const QString& note : library.blanks) std::printf("blank: %s\n", qPrintable(note));
 
   // A letter sound that is still playing when the first word starts loses its end.
   int cutOff = 0;
@@ -94,9 +102,9 @@ int Check(const QString& root) {
 
   std::printf(
       "%d files checked in %s: %d missing, %d undecodable, %d cut off, %d optional missing, "
-      "%d refused, %d alone\n",
+      "%d refused, %d alone, %d with blanks\n",
       checked, qPrintable(QDir::toNativeSeparators(root)), missing, broken, cutOff, optional,
-      int(library.refused.size()), int(alone.size()));
+      int(library.refused.size()), int(alone.size()), int(library.blanks.size()));
   return missing || broken || cutOff || !library.refused.isEmpty() ? 1 : 0;
 }
 

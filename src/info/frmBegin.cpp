@@ -1,29 +1,20 @@
 #include "info/frmBegin.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
+#include "toolkit/Files.h"
 #include "toolkit/Screen.h"
 
 namespace {
 constexpr double kInnerWidth = 8520, kInnerHeight = 6615;
-// Far beyond any discussions text; a stray huge file must not stall the window.
-constexpr std::streamoff kMostBytes = 4 << 20;
 }  // namespace
 
 std::string ReadAllButLastByte(const std::string& path) {
-  if (!FileExists(path)) return {};
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const std::streamoff size = in.tellg();
-  if (size <= 1) return {};
-  const std::streamoff wanted = std::min<std::streamoff>(size - 1, kMostBytes);
-  std::string text(static_cast<size_t>(wanted), '\0');
-  in.seekg(0);
-  in.read(text.data(), wanted);
-  text.resize(static_cast<size_t>(in.gcount()));
+  std::string text;
+  if (!tk::ReadMediaFile(path, kMostEulaBytes + 1, text) || text.empty()) return {};
+  text.resize(std::min(text.size() - 1, kMostEulaBytes));
   return text;
 }
 

@@ -19,6 +19,7 @@ void SetMediaPaths(const std::string& programFolder) {
   SoundPath = root + "/Waves/Sound/";
   CommentPath = root + "/Waves/Comment/";
   WavesPath = root + "/Waves/";
+  tk::SetMediaFolders({DataPath, WordPath, NumberPath, SoundPath, CommentPath, WavesPath});
 }
 
 void PlaySound(const std::string& path) {
@@ -26,5 +27,5 @@ void PlaySound(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  return tk::IsFile(path);
+  return tk::MediaFileState(path) == tk::FileState::Usable;
 }

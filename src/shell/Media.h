@@ -17,5 +17,6 @@ void SetMediaPaths(const std::string& programFolder = std::string());
 // still playing. Nothing examines the outcome.
 void PlaySound(const std::string& path);
 
-// True when a regular file exists at path.
+// True when a regular file exists at path, inside the media folders: one
+// that the program would open.
 bool FileExists(const std::string& path);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 #include "toolkit/Files.h"
 #include "toolkit/Picture.h"
@@ -73,15 +72,8 @@ std::string FromCodePage(const std::string& bytes) {
 std::vector<std::string> ReadWordFileLines(const std::string& path, size_t shortest,
                                            size_t longest) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return lines;
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return lines;
-  std::string all(static_cast<size_t>(std::min<std::streamoff>(size, kMostWordFileBytes + 1)),
-                  '\0');
-  in.seekg(0);
-  in.read(all.data(), static_cast<std::streamsize>(all.size()));
-  all.resize(static_cast<size_t>(in.gcount()));
+  std::string all;
+  if (!tk::ReadMediaFile(path, kMostWordFileBytes + 1, all)) return lines;
   if (all.size() > kMostWordFileBytes) {
     const size_t lastBreak = all.find_last_of("\r\n", kMostWordFileBytes - 1);
     all.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);

@@ -11,6 +11,9 @@ constexpr size_t kLongestName = 255;
 // At most this much of a word file is read, far more than any word list holds: a huge
 // file must not keep a window from its next frame. A line the limit cuts is left out.
 constexpr size_t kMostWordFileBytes = size_t(1) << 20;
+// At most this much of the discussions text is read, far beyond any such text; a stray
+// huge file must not stall the viewer.
+constexpr size_t kMostEulaBytes = size_t(4) << 20;
 // The number pictures are the first twenty of their folder.
 constexpr int kNumberPictures = 20;
 // The alphabet window shows the first five entries of a letter.

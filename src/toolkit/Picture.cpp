@@ -1,5 +1,4 @@
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -8,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "toolkit/Files.h"
 #include "toolkit/PictureArt.h"
 
 namespace tk {
@@ -62,7 +62,7 @@ bool LooksLikeEmf(const QByteArray& b) {
 }
 
 // Pictures larger than any window would only waste memory.
-constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
+constexpr size_t kMaxPictureBytes = 64 * 1024 * 1024;
 constexpr int kMaxPixels = 4096 * 4096;
 
 }  // namespace
@@ -136,9 +136,10 @@ Picture DecodeDouble(const QByteArray& bytes, const QByteArray& twice, double sc
 }
 
 bool ReadPictureFile(const std::string& path, QByteArray& bytes) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxPictureBytes) return false;
-  bytes = f.readAll();
+  std::string read;
+  if (!ReadMediaFile(path, kMaxPictureBytes + 1, read) || read.size() > kMaxPictureBytes)
+    return false;
+  bytes = QByteArray(read.data(), static_cast<qsizetype>(read.size()));
   return true;
 }
 

@@ -2,10 +2,14 @@
 
 #include <pulse/pulseaudio.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
+
+#include "toolkit/Files.h"
 
 namespace tk {
 
@@ -288,21 +292,36 @@ SoundPlayer* g_override = nullptr;
 
 }  // namespace
 
+// Read as floats, whatever the file holds: a file of floats read straight as
+// integers would come out at a 32767th of its loudness.
 WaveData DecodeWave(const std::string& path) {
   WaveData w;
+  const int fd = OpenMediaFile(path);
+  if (fd < 0) return w;
   SF_INFO info{};
-  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-  if (!f) return w;
+  SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  if (!f) {
+    ::close(fd);
+    return w;
+  }
   if (info.channels >= 1 && info.channels <= 2 && info.samplerate >= 4000 &&
       info.samplerate <= 192000 && info.frames > 0) {
     const sf_count_t frames = std::min<sf_count_t>(info.frames, kMaxSeconds * info.samplerate);
-    w.samples.resize(static_cast<size_t>(frames * info.channels));
-    const sf_count_t got = sf_readf_short(f, w.samples.data(), frames);
-    w.samples.resize(static_cast<size_t>(std::max<sf_count_t>(0, got) * info.channels));
+    w.samples.reserve(static_cast<size_t>(frames * info.channels));
+    std::vector<float> chunk(4096 * static_cast<size_t>(info.channels));
+    for (sf_count_t left = frames; left > 0;) {
+      const sf_count_t got = sf_readf_float(f, chunk.data(), std::min<sf_count_t>(left, 4096));
+      if (got <= 0) break;
+      for (sf_count_t i = 0; i < got * info.channels; ++i)
+        w.samples.push_back(static_cast<short>(
+            std::lrint(std::clamp(chunk[static_cast<size_t>(i)] * 32768.0f, -32768.0f, 32767.0f))));
+      left -= got;
+    }
     w.sampleRate = info.samplerate;
     w.channels = info.channels;
   }
   sf_close(f);
+  ::close(fd);
   return w;
 }
 

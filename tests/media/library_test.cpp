@@ -37,15 +37,16 @@ QStringList Lines(const QString& file) {
   return lines;
 }
 
-// A mono 16-bit WAV file of silence.
-void WriteSilence(const QString& path, double seconds) {
+// A mono 16-bit WAV file of a soft tone.
+void WriteSoftTone(const QString& path, double seconds) {
   SF_INFO info{};
   info.samplerate = 22050;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* sf = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
   ASSERT_NE(sf, nullptr);
-  const std::vector<short> samples(size_t(seconds * info.samplerate));
+  std::vector<short> samples(size_t(seconds * info.samplerate));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = short(2000 * std::sin(double(i) / 7));
   sf_writef_short(sf, samples.data(), sf_count_t(samples.size()));
   sf_close(sf);
 }
@@ -355,8 +356,8 @@ TEST(MediaChecker, ListsDerivedMissingFilesUndecodableOnesAndCutOffLetters) {
   write("Data/Start.wav", "RIFF....WAVE");
   // The capital L is written quickly: a long L is cut off by its first word, a short C is not.
   ASSERT_TRUE(QDir(dir.path()).mkpath("Waves"));
-  WriteSilence(dir.path() + "/Waves/L.wav", 1.0);
-  WriteSilence(dir.path() + "/Waves/C.wav", 0.2);
+  WriteSoftTone(dir.path() + "/Waves/L.wav", 1.0);
+  WriteSoftTone(dir.path() + "/Waves/C.wav", 0.2);
 
   const CheckerRun run = Checker(dir.path());
   EXPECT_EQ(run.code, 1);

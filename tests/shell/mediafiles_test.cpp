@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "toolkit/Files.h"
+
 namespace {
 
 class MediaFilesTest : public ::testing::Test {
  protected:
+  // Files of any folder: another test may have set the media folders.
+  void SetUp() override { tk::SetMediaFolders({}); }
   std::string Write(const char* name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);

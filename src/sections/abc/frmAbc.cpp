@@ -263,6 +263,9 @@ void frmAbc::LoadLetterWords(const std::string& letter) {
   LetterWords_ =
       ReadLetterEntries(DataPath + "Alpha.Txt",
                         static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0]))));
+  // An entry whose picture would leave its folder keeps its place, empty and unwritten.
+  for (std::string& entry : LetterWords_)
+    if (!NameStaysInFolder(PictureNameOf(entry))) entry.clear();
   picMain.Cls();
   picMain.Tag = kLoadingTag;
   for (auto& icon : picIcon) {

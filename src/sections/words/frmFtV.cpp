@@ -202,6 +202,9 @@ void frmFtV::LoadType(int k) {
 void frmFtV::LoadWords(int k) {
   const char digit = kWordCategories[k].digit;
   entries_ = ReadWordEntries(DataPath + wordFile_, digit);
+  // An entry whose picture would leave its folder keeps its tile, empty and unwritten.
+  for (std::string& entry : entries_)
+    if (!NameStaysInFolder(entry)) entry.clear();
   pageCount_ = std::max(1, (WordCount() + pageSize_ - 1) / pageSize_);
   curPage_ = 0;
   curTile_ = 0;

@@ -173,7 +173,7 @@ TEST_F(PresentTest, ClickingTheBigPictureDrawsGuidesUnderTheWordUntilTheNextRepa
 }
 
 // An entry names a file inside the word folder; one that would reach outside
-// is an entry without a picture, and no sound is looked up for it.
+// keeps its place, empty: no picture, no word written, no sound looked up.
 TEST_F(PresentTest, EntriesThatWouldLeaveTheWordFolderShowNoPictureAndSayNothing) {
   const std::string& root = Root();
   WritePicture(root + "/Images/Outside.png", Qt::red);
@@ -188,12 +188,13 @@ TEST_F(PresentTest, EntriesThatWouldLeaveTheWordFolderShowNoPictureAndSayNothing
   Touch(Wave("Ap\x01ple.wav"));
   frmAbc& f = Open();
   Click(*f.Label1[0]);
-  EXPECT_EQ(Tags(f), entries);
+  EXPECT_EQ(Tags(f), std::vector<std::string>(5, ""));
   for (int k = 0; k < 5; ++k) {
     SCOPED_TRACE(entries[k]);
     EXPECT_EQ(Middle(*f.picIcon[k]), 0u);
     Click(*f.picIcon[k]);
     EXPECT_EQ(Middle(f.picMain), 0u);
+    EXPECT_EQ(WordInk(f), 0) << "a refused entry is written";
   }
   EXPECT_EQ(sound.played, (std::vector<std::string>{Data("AbcChng.wav"), Wave("A.wav")}));
 }
