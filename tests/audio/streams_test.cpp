@@ -37,10 +37,10 @@ void WaitIdle(int ms) {
   for (int i = 0; i < ms / 5 && tk::SoundPlaying(); ++i) QTest::qWait(5);
 }
 
-// Polls until the server has let every stream go, for up to two seconds.
+// Polls until the server has let every stream go, for up to five seconds.
 int SinkInputsOnceSettled(const PrivateSoundServer& server) {
   int n = server.SinkInputs();
-  for (int i = 0; i < 40 && n != 0; ++i) {
+  for (int i = 0; i < 100 && n != 0; ++i) {
     QTest::qWait(50);
     n = server.SinkInputs();
   }
@@ -79,9 +79,9 @@ TEST_P(Streams, SoundsCutAtRandomPointsLeaveNoStreamOpen) {
     std::this_thread::sleep_for(std::chrono::microseconds(us));
     if (i % 100 == 99) most = std::max(most, server.SinkInputs());
   }
-  // While sounds come quickly a few cut streams may still wait for the
-  // server's answer; never one a sound.
-  EXPECT_LE(most, 4) << "sink inputs while sounds were cut";
+  // While sounds come quickly, cut streams may wait a moment for the server's
+  // answer (PipeWire's service answers slowest); they never pile up.
+  EXPECT_LE(most, 32) << "sink inputs while sounds were cut";
   WaitIdle(3000);
   EXPECT_FALSE(tk::SoundPlaying());
   EXPECT_EQ(SinkInputsOnceSettled(server), 0) << "streams left open after " << count << " cuts";

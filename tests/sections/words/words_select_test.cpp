@@ -214,8 +214,8 @@ TEST_F(WordsTest, InputWhileBusyIsDroppedAndClosingRefused) {
   EXPECT_EQ(Played(), (Lines{"Data/NumOut.wav"}));
 }
 
-// Entries that would name a file outside their folder are words without a
-// picture, and nothing is looked up or played outside the media folders.
+// Entries that would name a file outside their folder keep their tiles, empty:
+// no word, no picture, and nothing is looked up or played.
 TEST_F(WordsTest, EntriesReachingOutsideTheirFolderShowAndPlayNothing) {
   const Lines entries{"../Evil.jpg",   "sub/Evil.jpg", "..\\Evil.jpg",
                       "/tmp/Evil.jpg", "Ev\til.jpg",   "..jpg1"};
@@ -232,6 +232,7 @@ TEST_F(WordsTest, EntriesReachingOutsideTheirFolderShowAndPlayNothing) {
   frmFtV& f = Open(1);
   for (int j = 1; j <= static_cast<int>(entries.size()); ++j) {
     SCOPED_TRACE(j);
+    EXPECT_EQ(f.Label1[j - 1]->Caption(), "");
     ClickTile(f, j);
     EXPECT_TRUE(IsCleared(f.picWord));
     EXPECT_FALSE(f.picSpk.Visible());
