@@ -1,6 +1,7 @@
 // The generated media library: what a child sees and hears, and the checker's verdicts.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,8 +16,10 @@
 #include <map>
 #include <vector>
 
+#include "shell/Media.h"
 #include "shell/MediaFiles.h"
 #include "shell/WordCategories.h"
+#include "toolkit/Files.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 
@@ -408,6 +411,7 @@ class LibraryCopy {
   void Restore() {
     for (const QString& rel : changed) {
       QFile::remove(Path(rel));
+      QDir().rmdir(Path(rel));
       if (QFile::exists(Library() + "/" + rel)) QFile::copy(Library() + "/" + rel, Path(rel));
     }
     changed.clear();
@@ -418,17 +422,17 @@ class LibraryCopy {
   QStringList changed;
 };
 
-QByteArray Wave(int channels, int rate) {
+QByteArray Wave(int channels, int rate, int format = SF_FORMAT_PCM_16, double gain = 1) {
   QTemporaryDir dir;
   const QByteArray path = QFile::encodeName(dir.filePath("w.wav"));
   SF_INFO info{};
   info.channels = channels;
   info.samplerate = rate;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = SF_FORMAT_WAV | format;
   SNDFILE* sf = sf_open(path.constData(), SFM_WRITE, &info);
-  std::vector<short> samples(size_t(channels) * 2000);
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = short(8000 * std::sin(double(i) / 7));
-  sf_writef_short(sf, samples.data(), 2000);
+  std::vector<double> samples(size_t(channels) * 2000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = gain * 0.25 * std::sin(double(i) / 7);
+  sf_writef_double(sf, samples.data(), 2000);
   sf_close(sf);
   QFile f(QString::fromLocal8Bit(path));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -521,6 +525,87 @@ TEST(MediaChecker, SaysWhatTheProgramWillDo) {
                          .samples.empty(),
                      name[0] != 'C')
                << name;
+       }},
+      {"sounds of other sample formats, and one that plays as silence",
+       [&] {
+         lib.Write("Waves/Red.wav", Wave(1, 22050, SF_FORMAT_FLOAT));
+         lib.Write("Waves/Blue.wav", Wave(1, 22050, SF_FORMAT_PCM_24));
+         lib.Write("Waves/Green.wav", Wave(1, 22050, SF_FORMAT_PCM_U8));
+         lib.Write("Waves/Pink.wav", Wave(1, 22050, SF_FORMAT_FLOAT, 1e-4));
+       },
+       1,
+       {"undecodable: Waves/Pink.wav (plays as silence", " 1 undecodable"},
+       {"Red.wav", "Blue.wav", "Green.wav"},
+       [&] {
+         for (const char* name : {"Red", "Blue", "Green"}) {
+           int peak = 0;
+           for (short s :
+                tk::DecodeWave(lib.Path(QString("Waves/%1.wav").arg(name)).toStdString()).samples)
+             peak = std::max(peak, std::abs(int(s)));
+           EXPECT_NEAR(peak, 8192, 300) << name;
+         }
+       }},
+      {"tracing sounds missing",
+       [&] {
+         for (const char* name : {"TraceGood", "TraceTry", "TraceDone"})
+           lib.Remove(QString("Data/%1.wav").arg(name));
+       },
+       0,
+       {"optional, missing: Data/TraceGood.wav", "optional, missing: Data/TraceDone.wav",
+        " 0 missing, 0 undecodable, 0 cut off, 3 optional missing"},
+       {},
+       {}},
+      {"entries leaving their folder, and a word with a letter the pen has no glyph for",
+       [&] {
+         lib.Write("Data/Alpha.Txt", "A ../../etc/passwd\r\n" + lib.Original("Data/Alpha.Txt"));
+         lib.Write("Data/Words.txt", lib.Original("Data/Words.txt") + "Caf\xe9.jpg4\r\n");
+         lib.Write("Images/Word/Caf\xc3\xa9.jpg", lib.Original("Images/Word/Ant.jpg"));
+         for (const char* name :
+              {"Sound/Caf\u00e9.wav", "Comment/HCaf\u00e9.wav", "Comment/ECaf\u00e9.wav"})
+           lib.Write(QString("Waves/") + name, lib.Original("Waves/Sound/Ant.wav"));
+       },
+       1,
+       {"refused: Images/Word/../../etc/passwd", "blank: \"Caf\u00e9\" in Data/Words.txt",
+        " 0 missing, 0 undecodable, 0 cut off, 0 optional missing, 1 refused"},
+       {"passwd.wav", "Waves/../"},
+       [&] {
+         // The program keeps the entry's place and leaves it empty; the word is the file's.
+         const auto entries = ReadLetterEntries(lib.Path("Data/Alpha.Txt").toStdString(), 'A');
+         ASSERT_FALSE(entries.empty());
+         EXPECT_FALSE(NameStaysInFolder(PictureNameOf(entries[0])));
+         EXPECT_EQ(ReadWordEntries(lib.Path("Data/Words.txt").toStdString(), '4').back(),
+                   "Caf\u00e9.jpg");
+       }},
+      {"special files named like library files",
+       [&] {
+         lib.Remove("Data/Words.txt");
+         ASSERT_EQ(::mkfifo(QFile::encodeName(lib.Path("Data/Words.txt")).constData(), 0600), 0);
+         lib.Remove("Images/Word/Ant.jpg");
+         ASSERT_TRUE(
+             QFile::link(Library() + "/Images/Word/Ant.jpg", lib.Path("Images/Word/Ant.jpg")));
+         lib.Write("Data/Apple-copy.jpg", lib.Original("Images/Word/Apple.jpg"));
+         lib.Remove("Images/Word/Apple.jpg");
+         ASSERT_TRUE(QFile::link("../../Data/Apple-copy.jpg", lib.Path("Images/Word/Apple.jpg")));
+         lib.Remove("Waves/A.wav");
+         ASSERT_TRUE(QDir().mkdir(lib.Path("Waves/A.wav")));
+         lib.Remove("Waves/B.wav");
+         ASSERT_TRUE(QFile::link("/dev/zero", lib.Path("Waves/B.wav")));
+       },
+       1,
+       {"undecodable: Data/Words.txt (not a regular file",
+        "undecodable: Images/Word/Ant.jpg (leads outside the library",
+        "undecodable: Waves/A.wav (not a regular file",
+        "undecodable: Waves/B.wav (not a regular file", " 0 missing, 4 undecodable"},
+       {"Images/Word/Apple.jpg"},
+       [&] {
+         SetMediaPaths(lib.Root().toStdString());
+         EXPECT_TRUE(ReadWordEntries(lib.Path("Data/Words.txt").toStdString(), 0).empty());
+         EXPECT_TRUE(tk::LoadPicture(lib.Path("Images/Word/Ant.jpg").toStdString()).IsEmpty());
+         EXPECT_FALSE(tk::LoadPicture(lib.Path("Images/Word/Apple.jpg").toStdString()).IsEmpty());
+         for (const char* name : {"A", "B"})
+           EXPECT_TRUE(tk::DecodeWave(lib.Path(QString("Waves/%1.wav").arg(name)).toStdString())
+                           .samples.empty());
+         tk::SetMediaFolders({});
        }},
       {"picture cut short",
        [&] {
