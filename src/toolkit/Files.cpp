@@ -67,15 +67,22 @@ FileState MediaFileState(const std::string& path) {
   return StateOf(st, RealPath(path));
 }
 
-int OpenMediaFile(const std::string& path, FileState* why) {
-  FileState state = MediaFileState(path);
+namespace {
+
+int OpenRegular(const std::string& path, bool confined, FileState* why) {
+  struct stat st {};
+  FileState state = ::stat(path.c_str(), &st) != 0 ? FileState::Missing
+                    : confined                     ? StateOf(st, RealPath(path))
+                    : S_ISREG(st.st_mode)          ? FileState::Usable
+                                                   : FileState::NotAFile;
   int fd = -1;
   if (state == FileState::Usable) {
     // Looked at again through what was opened: the name may have changed meanwhile.
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
       state = FileState::Missing;
+    } else if (!confined) {
+      state = S_ISREG(st.st_mode) ? FileState::Usable : FileState::NotAFile;
     } else {
       char real[PATH_MAX];
       const std::string link = "/proc/self/fd/" + std::to_string(fd);
@@ -93,9 +100,8 @@ int OpenMediaFile(const std::string& path, FileState* why) {
   return fd;
 }
 
-bool ReadMediaFile(const std::string& path, size_t most, std::string& bytes) {
+bool ReadOpened(int fd, size_t most, std::string& bytes) {
   bytes.clear();
-  const int fd = OpenMediaFile(path);
   if (fd < 0) return false;
   struct stat st {};
   const size_t size = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
@@ -110,6 +116,20 @@ bool ReadMediaFile(const std::string& path, size_t most, std::string& bytes) {
   bytes.resize(got);
   ::close(fd);
   return true;
+}
+
+}  // namespace
+
+int OpenMediaFile(const std::string& path, FileState* why) {
+  return OpenRegular(path, true, why);
+}
+
+bool ReadMediaFile(const std::string& path, size_t most, std::string& bytes) {
+  return ReadOpened(OpenRegular(path, true, nullptr), most, bytes);
+}
+
+bool ReadPlainFile(const std::string& path, size_t most, std::string& bytes) {
+  return ReadOpened(OpenRegular(path, false, nullptr), most, bytes);
 }
 
 std::string ProgramFolder() {

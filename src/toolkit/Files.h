@@ -27,6 +27,8 @@ int OpenMediaFile(const std::string& path, FileState* why = nullptr);
 // The first `most` bytes of a media file (all of a shorter one); false when
 // it cannot be opened.
 bool ReadMediaFile(const std::string& path, size_t most, std::string& bytes);
+// The same of a regular file anywhere, not only in the media folders.
+bool ReadPlainFile(const std::string& path, size_t most, std::string& bytes);
 
 // The names of the files in a folder (not its subfolders), in no particular
 // order; none when the folder cannot be read.

@@ -1,12 +1,16 @@
 #include "toolkit/Sound.h"
 
+#include <fcntl.h>
 #include <pulse/pulseaudio.h>
 #include <sndfile.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "toolkit/Files.h"
@@ -32,6 +36,60 @@ constexpr pa_usec_t kGiveUpAfterDrainUs = 3000000;
 constexpr auto kConnectPatience = std::chrono::seconds(5);
 
 using Clock = std::chrono::steady_clock;
+
+// Where a sound server listens: the one the environment names (nullptr then,
+// for the client library to take), else the user's socket and the system's.
+// Named here, the client library does not make the folders it would look in.
+std::string ServerList() {
+  const char* named = std::getenv("PULSE_SERVER");
+  if (named && *named) return {};
+  std::string list;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime) {
+    list = std::string("unix:") + runtime + "/pulse/native ";
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    // Without a runtime folder a server puts its socket below the user's configuration.
+    std::string id;
+    for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
+      if (ReadPlainFile(file, 64, id) && !id.empty()) break;
+    id = id.substr(0, id.find_first_of("\r\n"));
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string base =
+        config && *config ? std::string(config) : std::string(home) + "/.config";
+    if (!id.empty()) list = "unix:" + base + "/pulse/" + id + "-runtime/native ";
+  }
+  return list + "unix:/var/run/pulse/native";
+}
+
+// The cookie a server may ask for, as a file that is only in memory: the
+// user's own when there is one, else none at all (a local server knows its
+// clients without). Given this, the client library neither reads nor writes
+// a cookie file of its own, nor makes a folder for one.
+std::string CookiePath() {
+  static const std::string path = [] {
+    std::string cookie;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::vector<std::string> places;
+    if (config && *config) places.push_back(std::string(config) + "/pulse/cookie");
+    if (home && *home) {
+      places.push_back(std::string(home) + "/.config/pulse/cookie");
+      places.push_back(std::string(home) + "/.pulse-cookie");
+    }
+    for (const std::string& place : places)
+      if (ReadPlainFile(place, 256, cookie) && cookie.size() == 256) break;
+    cookie.resize(256, '\0');
+    const int fd = ::memfd_create("cookie", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return std::string();
+    if (::write(fd, cookie.data(), cookie.size()) != ssize_t(cookie.size())) {
+      ::close(fd);
+      return std::string();
+    }
+    ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return "/proc/self/fd/" + std::to_string(fd);
+  }();
+  return path;
+}
 
 // One sound on its way to the server: the samples and how far they are sent.
 struct Clip {
@@ -95,11 +153,23 @@ class PulseSoundPlayer : public SoundPlayer {
     if (!context_) return false;
     pa_context_set_state_callback(context_, &PulseSoundPlayer::OnContextState, this);
     connectStarted_ = Clock::now();
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    const std::string cookie = CookiePath();
+    if (!cookie.empty()) pa_context_load_cookie_from_file(context_, cookie.c_str());
+    const std::string servers = ServerList();
+    if (pa_context_connect(context_, servers.empty() ? nullptr : servers.c_str(),
+                           PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      SayNoServer();
       DropContext();
       return false;
     }
     return true;
+  }
+
+  // Once for each time the server is not there, not once for each sound.
+  void SayNoServer() {
+    if (saidNoServer_) return;
+    saidNoServer_ = true;
+    std::fprintf(stderr, "zorvik: no sound server; playing silently until there is one\n");
   }
 
   void DropContext() {
@@ -112,9 +182,11 @@ class PulseSoundPlayer : public SoundPlayer {
   static void OnContextState(pa_context* c, void* self) {
     auto* p = static_cast<PulseSoundPlayer*>(self);
     const pa_context_state_t state = pa_context_get_state(c);
-    if (state == PA_CONTEXT_READY && p->pending_) {
-      p->StartPending();
+    if (state == PA_CONTEXT_READY) {
+      p->saidNoServer_ = false;
+      if (p->pending_) p->StartPending();
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
+      p->SayNoServer();
       // The server is gone: what was playing is lost with it; the next sound
       // connects again.
       p->Cut();
@@ -267,6 +339,7 @@ class PulseSoundPlayer : public SoundPlayer {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   Clock::time_point connectStarted_;
+  bool saidNoServer_ = false;
   // The sound being sent and played, and its stream.
   std::unique_ptr<Clip> clip_;
   pa_stream* stream_ = nullptr;
