@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "sections/colours/frmClr.h"
 #include "sections/numbers/frm123.h"
 #include "shell/SectionFrame.h"
+#include "support/SoundServer.h"
 #include "toolkit/App.h"
 #include "toolkit/Pump.h"
 #include "toolkit/Stage.h"
@@ -62,6 +65,8 @@ class Monkey : public QObject {
 
   bool done = false;
   int events = 0;
+  // Called after every thousandth event.
+  std::function<void()> everyThousand;
   std::string failure;
   double worstLatency = 0;
   int lateProbes = 0;
@@ -121,6 +126,7 @@ class Monkey : public QObject {
       Note();
       Act();
       ++events;
+      if (events % 1000 == 0 && everyThousand) everyThousand();
       const size_t sections = rel::LoadedSections().size();
       if (sections > 1)
         failure =
@@ -363,13 +369,30 @@ void WaitFor(const std::function<bool()>& ready, int ms) {
 }
 
 // ZORVIK_MONKEY_SEED and ZORVIK_MONKEY_EVENTS choose another run.
+// ZORVIK_MONKEY_SOUND=pulseaudio or pipewire plays every sound with the real
+// player into the null sink of a private server of that kind, and counts the
+// sink's streams during the run and after it.
 TEST(Monkey, RandomInputInEveryWindowLeavesAWorkingMenu) {
   rel::PrepareProgram();
-  rel::DecodingSound sound;
-  sound.decode = false;
+  const QString real = qEnvironmentVariable("ZORVIK_MONKEY_SOUND").toLower();
+  std::unique_ptr<testsupport::PrivateSoundServer> server;
+  std::unique_ptr<rel::DecodingSound> sound;
+  if (real.isEmpty()) {
+    sound = std::make_unique<rel::DecodingSound>();
+    sound->decode = false;
+  } else {
+    server = std::make_unique<testsupport::PrivateSoundServer>(
+        real == "pipewire" ? testsupport::ServerKind::PipeWire
+                           : testsupport::ServerKind::PulseAudio);
+    ASSERT_TRUE(server->Start()) << server->why();
+  }
   const unsigned seed = static_cast<unsigned>(EnvInt("ZORVIK_MONKEY_SEED", 20240611));
   const int target = EnvInt("ZORVIK_MONKEY_EVENTS", 20000);
   Monkey monkey(seed, target);
+  int mostStreams = 0;
+  if (server) {
+    monkey.everyThousand = [&] { mostStreams = std::max(mostStreams, server->SinkInputs()); };
+  }
   QElapsedTimer wall;
   wall.start();
   tk::Get<frmStart>().Show();
@@ -378,14 +401,21 @@ TEST(Monkey, RandomInputInEveryWindowLeavesAWorkingMenu) {
   monkey.Stop();
   monkey.LetGo();
   std::printf("monkey: seed %u, %d events in %.1f s, worst event latency %.3f s, sounds %d\n", seed,
-              monkey.events, wall.elapsed() / 1000.0, monkey.worstLatency, sound.played);
+              monkey.events, wall.elapsed() / 1000.0, monkey.worstLatency,
+              sound ? sound->played : -1);
   for (const auto& [what, n] : monkey.counts) std::printf("  %s %d\n", what.c_str(), n);
   EXPECT_EQ(monkey.failure, "");
   if (!monkey.failure.empty())
     for (const std::string& line : monkey.recent) std::printf("  %s\n", line.c_str());
   EXPECT_GE(monkey.events, target);
   EXPECT_EQ(monkey.lateProbes, 0) << "worst " << monkey.worstLatency << " s";
-  EXPECT_EQ(sound.outside, std::vector<std::string>{});
+  if (sound) {
+    EXPECT_EQ(sound->outside, std::vector<std::string>{});
+  }
+  if (server) {
+    std::printf("monkey: at most %d streams on the sink during the run\n", mostStreams);
+    EXPECT_LE(mostStreams, 32);
+  }
 
   // Whatever is left open closes, and the menu then opens a window and
   // closes it again as on the first day, at the scale it started with.
@@ -423,6 +453,16 @@ TEST(Monkey, RandomInputInEveryWindowLeavesAWorkingMenu) {
   menu.Unload();
   QTest::qWait(20);
   tk::CollectUnloadedForms();
+  if (server) {
+    WaitFor([] { return !tk::SoundPlaying(); }, 5000);
+    int left = server->SinkInputs();
+    for (int i = 0; i < 100 && left != 0; ++i) {
+      QTest::qWait(50);
+      left = server->SinkInputs();
+    }
+    std::printf("monkey: %d streams left on the sink after the run\n", left);
+    EXPECT_EQ(left, 0);
+  }
 }
 
 }  // namespace
