@@ -153,8 +153,9 @@ double Bend(const std::vector<Pt>& l) {
   const double d = Dist(a, b);
   double most = 0;
   for (const Pt& p : l)
-    most = std::max(most, d > 0 ? std::abs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / d
-                                : Dist(a, p));
+    most =
+        std::max(most, d > 0 ? std::abs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / d
+                             : Dist(a, p));
   return most;
 }
 
@@ -169,9 +170,20 @@ struct Rate {
   }
 };
 
+std::map<std::string, int> verdicts;
 bool Accepted(const trace::TraceGlyph& g, size_t k, const std::vector<Sample>& drawn) {
-  return trace::CheckStroke(g.strokes[k].points, drawn, {g.box.height, 1}) ==
-         trace::Verdict::kAccepted;
+  const auto v = trace::CheckStroke(g.strokes[k].points, drawn,
+                                    trace::StrokeTolerance(g.strokes, k, g.box.height));
+  if (getenv("HANDS_DEBUG") && v != trace::Verdict::kAccepted)
+    verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
+  if (getenv("HANDS_DEBUG3") && v == trace::Verdict::kAccepted)
+    std::printf(
+        "[%c%zu start %.3f]\n", char(g.ch), k,
+        std::hypot(drawn[0].x - g.strokes[k].points[0].x, drawn[0].y - g.strokes[k].points[0].y) /
+            g.box.height);
+  if (getenv("HANDS_DEBUG2") && v == trace::Verdict::kAccepted)
+    verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
+  return v == trace::Verdict::kAccepted;
 }
 
 }  // namespace
@@ -235,6 +247,8 @@ int main(int argc, char** argv) {
           rate[g.group].Add(
               Accepted(g.traced, k, Draw(g.traced.strokes[k].points, g.traced.box, e, rng)));
         }
+    for (auto [v, n] : verdicts) std::printf("%s=%d ", v.c_str(), n);
+    verdicts.clear();
     std::printf("| %s | %s | %s | %s | %s |\n", e.name, rate[0].Text().c_str(),
                 rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
   }
@@ -276,7 +290,8 @@ int main(int argc, char** argv) {
          const alpha::GlyphBox& b = g.traced.box;
          out = {p.front()};
          for (int i = 0; i < 8; ++i)
-           out.push_back({b.left + unit(rng) * b.width, b.top + (0.2 + 0.6 * unit(rng)) * b.height});
+           out.push_back(
+               {b.left + unit(rng) * b.width, b.top + (0.2 + 0.6 * unit(rng)) * b.height});
          return true;
        }},
       {"straight line for a curve",
@@ -327,6 +342,8 @@ int main(int argc, char** argv) {
           rate[g.group].Add(Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng)));
         }
       }
+    for (auto [v, n] : verdicts) std::printf("%s=%d ", v.c_str(), n);
+    verdicts.clear();
     std::printf("| %s | %s | %s | %s | %s |\n", name, rate[0].Text().c_str(),
                 rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
   }
@@ -345,7 +362,10 @@ int main(int argc, char** argv) {
             for (Pt& p : path) p.x += dx;
             if (Apart(path, want) < kSame * g.traced.box.height) continue;
             std::mt19937 rng(static_cast<unsigned>(g.ch * 7 + other.ch * 131 + k));
-            rate[g.group].Add(Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng)));
+            const bool ok = Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng));
+            if (ok && getenv("HANDS_PAIRS"))
+              std::printf("%c%zu<-%c ", char(g.ch), k, char(other.ch));
+            rate[g.group].Add(ok);
           }
         }
       }
@@ -382,10 +402,11 @@ int main(int argc, char** argv) {
   std::printf("| glyph completed, every stroke within three tries | %s | %s | %s | %s |\n",
               within[0].Text().c_str(), within[1].Text().c_str(), within[2].Text().c_str(),
               within[3].Text().c_str());
-  std::printf("\n%zu glyphs, %d seeds; glyph box height %.0f px on the alphabet, %.0f px on the "
-              "number board\n",
-              glyphs.size(), seeds, tk::ToPixels(row.AHeight()),
-              tk::ToPixels(numbers.DigitWriter()->AHeight()));
+  std::printf(
+      "\n%zu glyphs, %d seeds; glyph box height %.0f px on the alphabet, %.0f px on the "
+      "number board\n",
+      glyphs.size(), seeds, tk::ToPixels(row.AHeight()),
+      tk::ToPixels(numbers.DigitWriter()->AHeight()));
   tk::DestroyAllForms();
   return 0;
 }

@@ -42,20 +42,19 @@ TEST(TraceSession, StrokesInWritingOrderFinishTheItem) {
   EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kDone);
 }
 
-TEST(TraceSession, AStrokeOutOfOrderIsAMissAndTheThirdMissShowsIt) {
+// What the window does after each try at the first stroke of "A": the model
+// highlighted after the second miss, the pen showing it after the third, the
+// stroke drawn for the child after the fifth, and the letter's star hollow.
+TEST(TraceSession, MissesLeadToTheStrokeDrawnForTheChild) {
   trace::TraceSession s = Session();
-  EXPECT_EQ(s.Submit(Traced(s, 0, 1)), Outcome::kMissed);  // the right leg first
-  EXPECT_EQ(s.Submit(Traced(s, 0, 2)), Outcome::kMissed);
-  EXPECT_EQ(s.Submit({}), Outcome::kShow);
-  EXPECT_EQ(s.LastVerdict(), trace::Verdict::kNothingDrawn);
-  EXPECT_EQ(s.Stroke(), 0u);
-  // After the showing the count starts again.
-  EXPECT_EQ(s.Submit(Traced(s, 0, 1)), Outcome::kMissed);
-  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kAccepted);
-  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kMissed);
-  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kMissed);
-  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kShow);
+  const Outcome expected[] = {Outcome::kMissed, Outcome::kHighlighted, Outcome::kShown,
+                              Outcome::kHighlighted, Outcome::kHelped};
+  for (const Outcome o : expected) EXPECT_EQ(s.Submit(Traced(s, 0, 1)), o);  // the right leg first
   EXPECT_EQ(s.Stroke(), 1u);
+  EXPECT_TRUE(s.Helped());
+  // The next stroke starts afresh.
+  EXPECT_EQ(s.Submit(Traced(s, 0, 0)), Outcome::kMissed);
+  EXPECT_EQ(s.Submit(Traced(s, 0, 1)), Outcome::kAccepted);
 }
 
 // A turn taken over keeps the strokes of the glyphs both begin with.
@@ -77,7 +76,7 @@ TEST(TraceSession, ATakenOverTurnKeepsTheStrokesOfTheSameGlyphs) {
     trace::TraceSession before(trace::TraceGlyphs(row, c.before));
     for (size_t k = 0; k < c.accepted; ++k)
       ASSERT_NE(before.Submit(Traced(before, before.Glyph(), before.Stroke())), Outcome::kMissed);
-    before.Submit({});  // a miss counts no further
+    before.Submit(Traced(before, 0, 0, 9));  // a miss counts no further
     trace::TraceSession after(trace::TraceGlyphs(row, c.after));
     after.TakeOver(before);
     EXPECT_EQ(after.Glyph(), c.glyph);

@@ -61,6 +61,14 @@ class TraceTest : public AbcTest {
     return static_cast<int>(
         std::count(sound.played.begin(), sound.played.end(), Data(name.c_str())));
   }
+  // A refusal: its sound alone, or with the reason said.
+  int Refusals() const {
+    int n = 0;
+    for (const char* s : {"TraceTry.wav", "TraceStart.wav", "TraceWay.wav", "TraceMore.wav",
+                          "TraceAgain.wav"})
+      n += Count(s);
+    return n;
+  }
 };
 
 TEST_F(TraceTest, TheLetterTracedStrokeByStrokeEarnsTheStar) {
@@ -88,18 +96,20 @@ TEST_F(TraceTest, TheLetterTracedStrokeByStrokeEarnsTheStar) {
   // No guide lines were drawn below the picture by the strokes' clicks.
   EXPECT_EQ(CountColour(f.Image(), kAlphabetWordLine.guides), 0);
 
-  // The star stays for the run: back at "A" it is there before any stroke.
+  // The star belongs to this turn: back at "A" the next turn has none yet.
   Click(*f.Label1[1]);
   Click(*f.Label1[0]);
-  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+  EXPECT_EQ(CountColour(f.picMain.Image(), kStarGold), 0);
 }
 
 TEST_F(TraceTest, MissesAreRefusedAndTheThirdIsShownByThePen) {
   frmAbc& f = OpenTracing();
   const std::vector<alpha::ModelStroke> a = Asked(f, "A");
   Draw(f.picMain, ByHand(a[1]));                     // the right leg first
-  Draw(f.picMain, ByHand({{a[0].points.front()}}));  // a tap on a line
-  EXPECT_EQ(Count("TraceTry.wav"), 2);
+  Draw(f.picMain, ByHand({{a[0].points.front()}}));  // a tap on a line: no try at all
+  EXPECT_EQ(Refusals(), 1);
+  Draw(f.picMain, ByHand(a[1]));
+  EXPECT_EQ(Refusals(), 2);
   EXPECT_EQ(Count("TraceGood.wav"), 0);
   // The third miss: the pen writes the stroke while the window is busy.
   bool busyWhileShown = false;
@@ -107,7 +117,7 @@ TEST_F(TraceTest, MissesAreRefusedAndTheThirdIsShownByThePen) {
   Draw(f.picMain, ByHand(a[2]));
   EXPECT_TRUE(busyWhileShown);
   EXPECT_FALSE(f.Busy());
-  EXPECT_EQ(Count("TraceTry.wav"), 3);
+  EXPECT_EQ(Refusals(), 3);
   // Then the child tries again, and the stroke is still the one asked for.
   Draw(f.picMain, ByHand(a[0]));
   EXPECT_EQ(Count("TraceGood.wav"), 1);
@@ -119,7 +129,7 @@ TEST_F(TraceTest, AMissedStrokeFadesWhileTheChildDrawsOn) {
   const std::vector<alpha::ModelStroke> a = Asked(f, "A");
   const int marks = CountColour(f.picMain.Image(), tk::kWhite);  // the stroke's number
   Draw(f.picMain, ByHand(a[1]));
-  EXPECT_EQ(Count("TraceTry.wav"), 1);
+  EXPECT_EQ(Refusals(), 1);
   EXPECT_TRUE(f.TraceMode->TmrFade.Enabled());
   EXPECT_GT(CountColour(f.picMain.Image(), tk::kWhite), marks + 50);
   f.TraceMode->TmrFade.Tick();
