@@ -283,13 +283,14 @@ bool TracePad::Waiting() const {
 
 void TracePad::Surface_MouseDown(double x, double y) {
   if (showing_ || session_->Done()) return;
-  down_ = true;
-  if (faint_ || lit_) {
+  // The child starts: the shown stroke and the pulsing start give way.
+  if (faint_ || lit_ || TmrBlink.Enabled()) {
     faint_ = false;
     TmrBlink.SetEnabled(false);
     lit_ = false;
     Redraw();
   }
+  down_ = true;
   drawing_.assign(1, {x, y, tk::CurrentPump().Now()});
   surface_.SetDrawWidth(kChildPen);
   surface_.SetForeColor(kChildInk);
