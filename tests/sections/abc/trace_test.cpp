@@ -64,8 +64,8 @@ class TraceTest : public AbcTest {
   // A refusal: its sound alone, or with the reason said.
   int Refusals() const {
     int n = 0;
-    for (const char* s : {"TraceTry.wav", "TraceStart.wav", "TraceWay.wav", "TraceMore.wav",
-                          "TraceAgain.wav"})
+    for (const char* s :
+         {"TraceTry.wav", "TraceStart.wav", "TraceWay.wav", "TraceMore.wav", "TraceAgain.wav"})
       n += Count(s);
     return n;
   }
