@@ -170,19 +170,15 @@ struct Rate {
   }
 };
 
-std::map<std::string, int> verdicts;
 bool Accepted(const trace::TraceGlyph& g, size_t k, const std::vector<Sample>& drawn) {
-  const auto v = trace::CheckStroke(g.strokes[k].points, drawn,
-                                    trace::StrokeTolerance(g.strokes, k, g.box.height));
-  if (getenv("HANDS_DEBUG") && v != trace::Verdict::kAccepted)
-    verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
-  if (getenv("HANDS_DEBUG3") && v == trace::Verdict::kAccepted)
-    std::printf(
-        "[%c%zu start %.3f]\n", char(g.ch), k,
-        std::hypot(drawn[0].x - g.strokes[k].points[0].x, drawn[0].y - g.strokes[k].points[0].y) /
-            g.box.height);
-  if (getenv("HANDS_DEBUG2") && v == trace::Verdict::kAccepted)
-    verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
+  return trace::CheckStroke(g.strokes[k].points, drawn,
+                            trace::StrokeTolerance(g.strokes, k, g.box.height));
+  verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
+  std::printf(
+      "[%c%zu start %.3f]\n", char(g.ch), k,
+      std::hypot(drawn[0].x - g.strokes[k].points[0].x, drawn[0].y - g.strokes[k].points[0].y) /
+          g.box.height);
+  verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
   return v == trace::Verdict::kAccepted;
 }
 
@@ -247,8 +243,6 @@ int main(int argc, char** argv) {
           rate[g.group].Add(
               Accepted(g.traced, k, Draw(g.traced.strokes[k].points, g.traced.box, e, rng)));
         }
-    for (auto [v, n] : verdicts) std::printf("%s=%d ", v.c_str(), n);
-    verdicts.clear();
     std::printf("| %s | %s | %s | %s | %s |\n", e.name, rate[0].Text().c_str(),
                 rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
   }
@@ -342,8 +336,6 @@ int main(int argc, char** argv) {
           rate[g.group].Add(Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng)));
         }
       }
-    for (auto [v, n] : verdicts) std::printf("%s=%d ", v.c_str(), n);
-    verdicts.clear();
     std::printf("| %s | %s | %s | %s | %s |\n", name, rate[0].Text().c_str(),
                 rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
   }
