@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,14 +171,8 @@ struct Rate {
 
 bool Accepted(const trace::TraceGlyph& g, size_t k, const std::vector<Sample>& drawn) {
   return trace::CheckStroke(g.strokes[k].points, drawn,
-                            trace::StrokeTolerance(g.strokes, k, g.box.height));
-  verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
-  std::printf(
-      "[%c%zu start %.3f]\n", char(g.ch), k,
-      std::hypot(drawn[0].x - g.strokes[k].points[0].x, drawn[0].y - g.strokes[k].points[0].y) /
-          g.box.height);
-  verdicts[std::string(1, char(g.ch)) + std::to_string(k) + ":" + std::to_string(int(v))]++;
-  return v == trace::Verdict::kAccepted;
+                            trace::StrokeTolerance(g.strokes, k, g.box.height)) ==
+         trace::Verdict::kAccepted;
 }
 
 }  // namespace
@@ -354,10 +347,7 @@ int main(int argc, char** argv) {
             for (Pt& p : path) p.x += dx;
             if (Apart(path, want) < kSame * g.traced.box.height) continue;
             std::mt19937 rng(static_cast<unsigned>(g.ch * 7 + other.ch * 131 + k));
-            const bool ok = Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng));
-            if (ok && getenv("HANDS_PAIRS"))
-              std::printf("%c%zu<-%c ", char(g.ch), k, char(other.ch));
-            rate[g.group].Add(ok);
+            rate[g.group].Add(Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng)));
           }
         }
       }
