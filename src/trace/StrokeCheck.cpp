@@ -10,20 +10,27 @@ namespace {
 using alpha::Pt;
 
 // Limits as shares of the letter height, at leniency 1.
-constexpr double kTapSize = 0.035;     // a press that moves less is a click, not a stroke
-constexpr double kDotReach = 0.14;     // a tap this near the dot is on it
-constexpr double kStrayTap = 0.35;     // a tap farther than this from the dot is no try at it
-constexpr double kDotStroke = 0.1;     // a press that moves this far is a line, not a tap
-constexpr double kStartReach = 0.175;  // from the model's start, before any overshoot
-constexpr double kMeanReach = 0.13;
-constexpr double kNearStart = 0.75;  // the reach, as a share of the way to another stroke's start
-constexpr double kLeastReach =
-    0.12;  // but never less    // the mean distance between the stroke and the model
-constexpr double kSizeFloor = 0.25;  // a short bar's shape is judged at this size
-constexpr double kSmoothing = 0.04;  // the pointer's jitter and tremor finer than this go
+constexpr double kTapSize = 0.035;  // a press that moves less is a click, not a stroke
+constexpr double kDotReach = 0.14;  // a tap this near the dot is on it
+constexpr double kStrayTap = 0.35;  // a tap farther than this from the dot is no try at it
+constexpr double kDotStroke = 0.1;  // a press that moves this far is a line, not a tap
+// A stroke begins within kStartReach of the model's start, or anywhere within
+// kStartFar when the letter's place and size account for all but kStartOwn:
+// the whole letter drawn a little aside or smaller moves every start.
+constexpr double kStartReach = 0.175;
+constexpr double kStartFar = 0.25;
+constexpr double kStartOwn = 0.05;
+constexpr double kMeanReach = 0.13;   // the mean distance between the stroke and the model
+constexpr double kAlike = 0.05;       // strokes this near once moved onto each other are twins
+constexpr double kNearStart = 0.75;   // a twin's reach, as a share of the way to the other's start
+constexpr double kLeastReach = 0.12;  // but never less
+constexpr double kSizeFloor = 0.25;   // a short bar's shape is judged at this size
+constexpr double kSmoothing = 0.04;   // the pointer's jitter and tremor finer than this go
+constexpr double kSoften = 0.08;      // both shapes averaged over this either way
 // Shares of the model's own size or length, and angles.
 constexpr double kShapeMean = 0.24;  // mean distance of the two shapes at the model's size
 constexpr double kShapeMost = 0.6;   // the farthest they may part anywhere
+constexpr double kMaxLength = 2.2;   // a smoothed stroke longer than this went to and fro
 constexpr double kMinLength = 0.6;   // shorter than this share of the model stops short
 constexpr double kOvershoot = 0.45;  // an overshoot at one end is at most this long
 constexpr double kMinSize = 0.55, kMaxSize = 1.8;  // the stroke's size to the model's
@@ -84,6 +91,23 @@ std::vector<Pt> Smoothed(const std::vector<Sample>& drawn, double h) {
   return out;
 }
 
+// The line averaged along itself over radius either way, its ends kept.
+std::vector<Pt> Softened(const std::vector<Pt>& line, double radius) {
+  const double length = Length(line);
+  if (length <= 0) return line;
+  const int n = 4 * kSamples;
+  const std::vector<Pt> even = Resample(line, n);
+  const int w = static_cast<int>(std::lround(radius / (length / (n - 1))));
+  std::vector<Pt> out(n);
+  for (int i = 0; i < n; ++i) {
+    const int r = std::min({w, i, n - 1 - i});
+    Pt sum;
+    for (int k = i - r; k <= i + r; ++k) sum.x += even[k].x, sum.y += even[k].y;
+    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
+  }
+  return out;
+}
+
 // The unit vector the line goes at its start (or, backwards, at its end),
 // over a tenth of its length.
 Pt Way(const std::vector<Pt>& even, bool atEnd) {
@@ -101,46 +125,39 @@ double Bend(const std::vector<Pt>& line) {
 }
 
 // Cuts an overshoot off the start of the path: the part before the point
-// nearest the model's start, when it runs on behind the model's own way.
-// False when the path starts far from the model's start and that part is no
-// overshoot.
-bool TrimStart(std::vector<Pt>& path, const std::vector<Pt>& model, double reach,
+// nearest start, when it runs on behind the model's own way and passes within
+// through of it.
+void TrimStart(std::vector<Pt>& path, const std::vector<Pt>& model, const Pt& start, double through,
                double modelLength) {
   const std::vector<Pt> even = Resample(path, 4 * kSamples);
   const std::vector<Pt> want = Resample(model, kSamples);
   size_t best = 0;
   for (size_t i = 1; i < even.size() * 2 / 5; ++i)
-    if (Distance(even[i], model.front()) < Distance(even[best], model.front())) best = i;
-  const bool near = Distance(even.front(), model.front()) <= reach;
-  if (best == 0) return near;
+    if (Distance(even[i], start) < Distance(even[best], start)) best = i;
+  if (best == 0) return;
   const double cut = Length({even.begin(), even.begin() + best + 1});
   const Pt way = Way(want, false);
   const Pt back{even[0].x - even[best].x, even[0].y - even[best].y};
   const double d = std::hypot(back.x, back.y);
   const bool behind = d > 0 && -(back.x * way.x + back.y * way.y) / d >= kOvershootWay;
-  if (behind && Distance(even[best], model.front()) <= kThrough * reach &&
-      cut <= kOvershoot * modelLength) {
+  if (behind && Distance(even[best], start) <= through && cut <= kOvershoot * modelLength)
     path.assign(even.begin() + best, even.end());
-    return true;
-  }
-  return near;
 }
 
-void TrimEnd(std::vector<Pt>& path, const std::vector<Pt>& model, double reach,
+void TrimEnd(std::vector<Pt>& path, const std::vector<Pt>& model, const Pt& end, double through,
              double modelLength) {
   std::vector<Pt> even = Resample(path, 4 * kSamples);
   const std::vector<Pt> want = Resample(model, kSamples);
   size_t best = even.size() - 1;
   for (size_t i = even.size() * 3 / 5; i < even.size(); ++i)
-    if (Distance(even[i], model.back()) < Distance(even[best], model.back())) best = i;
+    if (Distance(even[i], end) < Distance(even[best], end)) best = i;
   if (best == even.size() - 1) return;
   const double cut = Length({even.begin() + best, even.end()});
   const Pt way = Way(want, true);
   const Pt on{even.back().x - even[best].x, even.back().y - even[best].y};
   const double d = std::hypot(on.x, on.y);
   const bool ahead = d > 0 && (on.x * way.x + on.y * way.y) / d >= kOvershootWay;
-  if (ahead && Distance(even[best], model.back()) <= kThrough * reach &&
-      cut <= kOvershoot * modelLength)
+  if (ahead && Distance(even[best], end) <= through && cut <= kOvershoot * modelLength)
     path.assign(even.begin(), even.begin() + best + 1);
 }
 
@@ -178,6 +195,34 @@ double Agreement(const std::vector<Pt>& a, const std::vector<Pt>& b) {
   return count ? sum / count : -1;
 }
 
+// The two lines' points matched in order, each with one or more of the
+// other's, so that the matched distances add up the least (dynamic time
+// warping): their mean and their largest along the match.
+void Warp(const std::vector<Pt>& a, const std::vector<Pt>& b, double& mean, double& most) {
+  const size_t n = a.size(), m = b.size();
+  struct Cell {
+    double sum = INFINITY, most = 0;
+    int steps = 0;
+  };
+  std::vector<Cell> table(n * m);
+  auto at = [&](size_t i, size_t j) -> Cell& { return table[i * m + j]; };
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < m; ++j) {
+      const double d = Distance(a[i], b[j]);
+      Cell best{0, 0, 0};
+      if (i > 0 || j > 0) {
+        best.sum = INFINITY;
+        for (const Cell* c : {i > 0 ? &at(i - 1, j) : nullptr, j > 0 ? &at(i, j - 1) : nullptr,
+                              i > 0 && j > 0 ? &at(i - 1, j - 1) : nullptr})
+          if (c && c->sum < best.sum) best = *c;
+      }
+      at(i, j) = {best.sum + d, std::max(best.most, d), best.steps + 1};
+    }
+  const Cell& end = at(n - 1, m - 1);
+  mean = end.sum / end.steps;
+  most = end.most;
+}
+
 // Positive one way round, negative the other.
 double SignedArea(const std::vector<Pt>& line) {
   double sum = 0;
@@ -188,9 +233,23 @@ double SignedArea(const std::vector<Pt>& line) {
   return sum / 2;
 }
 
+// How far the path's start lies from the model's once the path is brought to
+// the model's place and size: a whole letter drawn a little aside or smaller
+// moves every start, a stroke begun elsewhere only its own.
+double StartOff(const std::vector<Pt>& model, const std::vector<Pt>& path) {
+  const Centred m = Centre(Resample(model, kSamples)), d = Centre(Resample(path, kSamples));
+  if (d.size <= 0) return INFINITY;
+  const double scale = m.size / d.size;
+  return Distance({d.points.front().x * scale, d.points.front().y * scale}, m.points.front());
+}
+
 // Whether the path, its start already judged, has the model's shape and lies
 // on it.
-bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, double leniency) {
+bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, double leniency,
+          double startReach, bool twin) {
+  if (Distance(path.front(), model.front()) > startReach &&
+      (twin || StartOff(model, path) > kStartOwn * h * leniency))
+    return false;
   const std::vector<Pt> want = Resample(model, kSamples), got = Resample(path, kSamples);
   double apart = 0;
   for (const Pt& p : got) apart += ToLine(p, model);
@@ -201,28 +260,31 @@ bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, d
   const double chord = Distance(path.front(), path.back());
   if (Bend(model) < kCurve * Distance(model.front(), model.back()) && Bend(path) > kArched * chord)
     return false;
-  const Centred m = Centre(want), d = Centre(got);
+  // The shapes are compared softened alike, so that a hand's slow wobble
+  // about the line weighs less than a shape of its own.
+  const Centred m = Centre(Resample(Softened(model, kSoften * h), kSamples)),
+                d = Centre(Resample(Softened(path, kSoften * h), kSamples));
   if (d.size <= 0 || m.size <= 0) return false;
   const double ratio = d.size / m.size;
-  if (ratio < kMinSize / leniency || ratio > kMaxSize * leniency) return false;
+  // The size as drawn, before the softening folds a zigzag onto itself.
+  const double drawnSize = Centre(got).size / Centre(want).size;
+  if (drawnSize < kMinSize / leniency || drawnSize > kMaxSize * leniency) return false;
   // The drawn shape at the model's size, turned onto it as far as allowed.
   double dot = 0, cross = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
+  for (size_t i = 0; i < d.points.size(); ++i) {
     dot += m.points[i].x * d.points[i].x + m.points[i].y * d.points[i].y;
     cross += m.points[i].x * d.points[i].y - m.points[i].y * d.points[i].x;
   }
   const double turn = std::clamp(std::atan2(cross, dot), -kTurn, kTurn);
   const double c = std::cos(-turn) / ratio, s = std::sin(-turn) / ratio;
   const double unit = std::max(m.size, kSizeFloor * h);
-  double mean = 0, most = 0;
   std::vector<Pt> fitted;
-  for (size_t i = 0; i < got.size(); ++i) {
-    const Pt& p = d.points[i];
-    fitted.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
-    const double e = Distance(fitted.back(), m.points[i]) / unit;
-    mean += e, most = std::max(most, e);
-  }
-  mean /= got.size();
+  for (const Pt& p : d.points) fitted.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
+  // Matched in order, each point with the one it lies nearest along the
+  // other: a wobble shifts where along the stroke a point lies.
+  double mean = 0, most = 0;
+  Warp(m.points, fitted, mean, most);
+  mean /= unit, most /= unit;
   if (mean > kShapeMean * leniency || most > kShapeMost * leniency) return false;
   return Agreement(m.points, fitted) >= kMinAgreement;
 }
@@ -281,14 +343,26 @@ double FrechetDistance(const std::vector<Pt>& a, const std::vector<Pt>& b) {
 Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t k, double height,
                           double leniency) {
   Tolerance t{height, leniency};
-  double reach = kStartReach * height;
-  for (size_t i = 0; i < strokes.size(); ++i)
-    if (i != k && !strokes[i].points.empty() && !strokes[k].points.empty()) {
-      const double apart = Distance(strokes[i].points.front(), strokes[k].points.front());
-      // Strokes that begin at one point (the legs of "A") are told apart by their way.
-      if (apart > kTapSize * height) reach = std::min(reach, kNearStart * apart);
-    }
-  t.startReach = std::max(reach, kLeastReach * height);
+  const std::vector<Pt>& want = strokes[k].points;
+  if (want.size() < 2) return t;
+  const std::vector<Pt> even = Resample(want, kSamples);
+  for (size_t i = 0; i < strokes.size(); ++i) {
+    const std::vector<Pt>& other = strokes[i].points;
+    if (i == k || other.size() < 2) continue;
+    // Another stroke of this shape, begun elsewhere (the arches of "m"): only
+    // where the stroke begins tells them apart.
+    const double dx = want.front().x - other.front().x, dy = want.front().y - other.front().y;
+    const double apart = std::hypot(dx, dy);
+    if (apart <= kTapSize * height) continue;
+    const std::vector<Pt> moved = Resample(other, kSamples);
+    double sum = 0;
+    for (size_t j = 0; j < even.size(); ++j)
+      sum += Distance(even[j], {moved[j].x + dx, moved[j].y + dy});
+    if (sum / even.size() < kAlike * height)
+      t.startReach = std::max(
+          kLeastReach * height,
+          std::min(t.startReach > 0 ? t.startReach : kStartReach * height, kNearStart * apart));
+  }
   return t;
 }
 
@@ -300,13 +374,21 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   // The start's reach grows more slowly with the leniency than the shape's:
   // a stroke begun elsewhere stays a miss.
   const double lenient = tolerance.leniency;
-  const double reach =
-      (tolerance.startReach > 0 ? tolerance.startReach : kStartReach * h) * (2 + lenient) / 3;
+  const bool twin = tolerance.startReach > 0;
+  const double reach = (twin ? tolerance.startReach : kStartReach * h) * (2 + lenient) / 3;
   const Pt start{drawn.front().x, drawn.front().y};
   double extent = 0;
   for (const Sample& s : drawn) extent = std::max(extent, Distance({s.x, s.y}, start));
-  if (model.size() == 1) {
-    const double from = Distance(start, model.front());
+  // A dot, or a stroke as small as one (the full stop's ring): a tap on it
+  // will do.
+  double modelExtent = 0;
+  Pt middle;
+  for (const Pt& p : model) {
+    modelExtent = std::max(modelExtent, Distance(p, model.front()));
+    middle.x += p.x / model.size(), middle.y += p.y / model.size();
+  }
+  if (modelExtent < kDotStroke * h) {
+    const double from = Distance(start, middle);
     if (extent >= kDotStroke * h) return from <= reach ? Verdict::kNotATap : Verdict::kStartFar;
     if (from <= kDotReach * h * (2 + lenient) / 3) return Verdict::kAccepted;
     return from <= kStrayTap * h ? Verdict::kStartFar : Verdict::kTap;
@@ -318,10 +400,13 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   // Begun at the model's end and ended at its start: the other way round.
   if (!closed && Distance(path.front(), model.back()) < Distance(path.front(), model.front()) &&
       Distance(path.back(), model.front()) < Distance(path.back(), model.back()) &&
-      Distance(path.front(), model.back()) <= 2 * reach)
+      Distance(path.front(), model.back()) <= 2 * reach &&
+      Agreement(Resample(model, kSamples), Resample(path, kSamples)) < 0)
     return Verdict::kWrongWay;
-  if (!TrimStart(path, model, reach, modelLength)) return Verdict::kStartFar;
-  TrimEnd(path, model, reach, modelLength);
+  TrimStart(path, model, model.front(), kThrough * kStartReach * h, modelLength);
+  TrimEnd(path, model, model.back(), kThrough * kStartReach * h, modelLength);
+  if (Distance(path.front(), model.front()) > kStartFar * h * (2 + lenient) / 3)
+    return Verdict::kStartFar;
   if (closed) {
     // A round stroke's way round; a figure eight's lobes cancel, so its way along.
     const std::vector<Pt> want = Resample(model, kSamples), got = Resample(path, kSamples);
@@ -331,15 +416,19 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
       return Verdict::kWrongWay;
   }
   const double length = Length(path);
-  if (length >= kMinLength * modelLength && Fits(model, path, h, lenient))
+  // Smoothed, a stroke much longer than the model went to and fro.
+  if (length > kMaxLength * lenient * modelLength) return Verdict::kShape;
+  if (length >= kMinLength * modelLength && Fits(model, path, h, lenient, reach, twin))
     return Verdict::kAccepted;
   // Fits the model's beginning: the child stopped short, or lifted the pen.
   if (length < 0.9 * modelLength)
     for (double share = 0.15; share <= 0.9; share += 0.05) {
       const std::vector<Pt> part = Prefix(model, share);
       const double ratio = length / Length(part);
-      if (ratio > 0.7 && ratio < 1.4 && Fits(part, path, h, lenient)) return Verdict::kLength;
+      if (ratio > 0.7 && ratio < 1.4 && Fits(part, path, h, lenient, reach, twin))
+        return Verdict::kLength;
     }
+  if (Distance(path.front(), model.front()) > reach) return Verdict::kStartFar;
   if (Distance(path.back(), model.back()) > reach) return Verdict::kEndFar;
   return Verdict::kShape;
 }

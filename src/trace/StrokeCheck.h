@@ -18,11 +18,14 @@ struct Sample {
 struct Tolerance {
   double letterHeight = 0;  // the glyph box height all limits are shares of
   double leniency = 1;      // above 1 forgives more, below 1 less
-  double startReach = 0;    // how far from the model's start a stroke may begin; 0: the usual
+  // How far from the model's start a stroke may begin, wherever the rest of
+  // the letter lies; 0 for the usual limits.
+  double startReach = 0;
 };
 
-// The limits for stroke k of a glyph's strokes: a start near another stroke's
-// (the arches of "m") is held closer, so that one is not taken for the other.
+// The limits for stroke k of a glyph's strokes: a stroke with a twin of the
+// same shape begun near it (the arches of "m") is held to its own start, so
+// that one is not taken for the other.
 Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t k, double height,
                           double leniency = 1);
 
