@@ -80,6 +80,7 @@ void Polyline(tk::PictureBox& surface, const std::vector<P>& points, tk::Color c
 
 TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle& style)
     : picTrace(form),
+      TmrBlink(form),
       TmrFade(form),
       TmrBack(form),
       TmrHelp(form),
@@ -88,7 +89,6 @@ TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle
       form_(form),
       surface_(surface),
       style_(style),
-      TmrBlink(form),
       leniency_(std::make_shared<trace::Leniency>()) {
   picTrace.Move(0, 0, 480, 480);
   picTrace.SetToolTip("Trace");

@@ -23,6 +23,7 @@ class TracePad {
   TracePad& operator=(const TracePad&) = delete;
 
   tk::Image picTrace;
+  tk::Timer TmrBlink;   // the start of the expected stroke blinks after a miss, or pulses
   tk::Timer TmrFade;    // a missed stroke's ink fades away
   tk::Timer TmrBack;    // a turn set aside comes back
   tk::Timer TmrHelp;    // the pencil's introduction, once the pointer rests on it
@@ -94,7 +95,6 @@ class TracePad {
   SectionFrame& form_;
   tk::PictureBox& surface_;
   const BoardStyle& style_;
-  tk::Timer TmrBlink;  // the start of the expected stroke blinks after a miss
   bool on_ = false;
   bool showing_ = false;
   std::unique_ptr<trace::TraceSession> session_;
