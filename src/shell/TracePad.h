@@ -23,8 +23,12 @@ class TracePad {
   TracePad& operator=(const TracePad&) = delete;
 
   tk::Image picTrace;
-  tk::Timer TmrFade;  // a missed stroke's ink fades away
-  tk::Timer TmrBack;  // a turn set aside comes back
+  tk::Timer TmrBlink;   // the start of the expected stroke blinks after a miss, or pulses
+  tk::Timer TmrFade;    // a missed stroke's ink fades away
+  tk::Timer TmrBack;    // a turn set aside comes back
+  tk::Timer TmrHelp;    // the pencil's introduction, once the pointer rests on it
+  tk::Timer TmrTurn;    // "Your turn!", once what was playing has been heard
+  tk::Timer TmrPraise;  // the praise of a finished turn is heard whole
 
   bool On() const { return on_; }
   // A turn is on: the surface shows the model and takes strokes.
@@ -37,6 +41,13 @@ class TracePad {
   const alpha::ModelStroke* Expected() const { return session_ ? session_->Expected() : nullptr; }
   // The pen is showing a stroke again; nothing else may draw meanwhile.
   bool Showing() const { return showing_; }
+  // The star of the turn on: none yet, full, or hollow when a stroke of it
+  // was drawn for the child.
+  enum class Star { kNone, kFull, kHollow };
+  Star TurnStar() const { return star_; }
+  // Presses on around, a control the surface lies in at (left, top), are
+  // strokes of the turn too: a stroke may begin beside the surface's edge.
+  void TakeStrokesAround(tk::Control& around, double left, double top);
 
   // Places the button beside the window's close button.
   void Layout(double windowWidth);
@@ -55,21 +66,26 @@ class TracePad {
 
   // The mode went on or off; the window shows its surface as it wants it.
   std::function<void()> Toggled;
-  // Every stroke of the turn was accepted.
+  // Every stroke of the turn was written, and its praise heard.
   std::function<void()> Finished;
 
  private:
   void picTrace_Click();
+  void picTrace_MouseMove();
+  void TmrHelp_Timer();
+  void TmrTurn_Timer();
+  void TmrPraise_Timer();
   void Surface_MouseDown(double x, double y);
   void Surface_MouseMove(double x, double y);
   void Surface_MouseUp();
   void Redraw();
-  void DrawModel(const alpha::ModelStroke& s);
+  void DrawModel(const alpha::ModelStroke& s, bool lit);
   void DrawWritten(const alpha::ModelStroke& s);
   void MarkStart(const alpha::ModelStroke& s, int number, bool lit);
   void DrawStar();
   void Finish();
-  void ShowStroke();
+  void ShowStroke(const std::vector<alpha::Pt>& points, float step);
+  void Refused(trace::TraceSession::Outcome outcome, const std::vector<trace::Sample>& drawn);
   void TmrBlink_Timer();
   void TmrFade_Timer();
   void TmrBack_Timer();
@@ -79,7 +95,6 @@ class TracePad {
   SectionFrame& form_;
   tk::PictureBox& surface_;
   const BoardStyle& style_;
-  tk::Timer TmrBlink;  // the start of the expected stroke blinks after a miss
   bool on_ = false;
   bool showing_ = false;
   std::unique_ptr<trace::TraceSession> session_;
@@ -90,8 +105,13 @@ class TracePad {
   bool down_ = false;
   bool downInTurn_ = false;  // the press began during a turn: its click is the turn's
   int blinks_ = 0;
-  bool lit_ = false;                   // the blinking start is lit now
-  std::vector<trace::Sample> fading_;  // the missed stroke, while it fades
+  bool lit_ = false;      // the blinking start is lit now
+  bool faint_ = false;    // the stroke the pen showed stays, faint, until the child starts
+  bool hovered_ = false;  // the pointer is on the pencil
+  int turnWaits_ = 0;     // ticks "Your turn!" has waited
+  Star star_ = Star::kNone;
+  std::shared_ptr<trace::Leniency> leniency_;  // this child's, over the window's turns
+  std::vector<trace::Sample> fading_;          // the missed stroke, while it fades
   int fadeSteps_ = 0;
   // The surface's own handlers, run while no turn is on.
   tk::MouseHandler ownDown_, ownMove_, ownUp_;

@@ -45,6 +45,11 @@ class MouseWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override {
     if (Live()) Send(c_.MouseMove, e);
   }
+  void leaveEvent(QEvent*) override {
+    if (!Live() || !c_.MouseLeave) return;
+    std::function<void()> copy = c_.MouseLeave;
+    copy();
+  }
 
  private:
   bool Live() const { return c_.OwnerForm().Loaded(); }
@@ -434,18 +439,15 @@ void CheckBox::Restyle() {
 
 namespace {
 // A click on a frame's empty area is the frame's, not the window's beneath.
-class FrameWidget : public QWidget {
+// Takes the presses on it, so none reaches the window behind.
+class FrameWidget : public MouseWidget {
  public:
-  using QWidget::QWidget;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+  using MouseWidget::MouseWidget;
 };
 }  // namespace
 
 Frame::Frame(Container& c) : Control(c) {
-  auto* w = new FrameWidget(c.ContainerWidget());
+  auto* w = new FrameWidget(c.ContainerWidget(), *this);
   w->setFocusPolicy(Qt::NoFocus);
   Attach(w);
 }

@@ -73,6 +73,7 @@ class Control {
 
   std::function<void()> Click;
   MouseHandler MouseDown, MouseUp, MouseMove;
+  std::function<void()> MouseLeave;  // the pointer left the control
 
  protected:
   explicit Control(Container& container);

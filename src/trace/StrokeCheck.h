@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "alpha/Glyphs.h"
+#include "alpha/ModelStrokes.h"
 
 // Checks a stroke the child drew against the pen's model stroke. Pure
 // geometry: no window, no clock, so it is tested on its own.
@@ -16,7 +18,16 @@ struct Sample {
 struct Tolerance {
   double letterHeight = 0;  // the glyph box height all limits are shares of
   double leniency = 1;      // above 1 forgives more, below 1 less
+  // How far from the model's start a stroke may begin, wherever the rest of
+  // the letter lies; 0 for the usual limits.
+  double startReach = 0;
 };
+
+// The limits for stroke k of a glyph's strokes: a stroke with a twin of the
+// same shape begun near it (the arches of "m") is held to its own start, so
+// that one is not taken for the other.
+Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t k, double height,
+                          double leniency = 1);
 
 enum class Verdict {
   kAccepted,
@@ -24,14 +35,17 @@ enum class Verdict {
   kStartFar,  // began away from the model's start
   kEndFar,    // finished away from the model's end
   kWrongWay,  // ran against the model's direction
-  kLength,    // much shorter or longer than the model
+  kLength,    // stopped short: fits the model's beginning only
   kShape,     // strayed from the model's shape
   kNotATap,   // a line where a dot belongs
+  kTap,       // a click too short to be a stroke, or far from the dot asked for
 };
 
-// A dot (one model point) wants a tap near it; a line wants a stroke that
-// starts and ends near the model's ends, goes its way, is about as long and
-// keeps its shape.
+// A dot (one model point) wants a tap near it. A line wants a stroke the way
+// the child meant it: the pointer's tremor smoothed away, an overshoot past
+// either end trimmed, then judged on where it starts, which way it goes, its
+// shape at the model's size (turned a little if need be), and how far it
+// lies from the model.
 Verdict CheckStroke(const std::vector<alpha::Pt>& model, const std::vector<Sample>& drawn,
                     const Tolerance& tolerance);
 

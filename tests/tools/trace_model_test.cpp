@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "sections/abc/frmAbc.h"
 #include "sections/numbers/frm123.h"
@@ -41,10 +42,9 @@ TEST(TraceModel, PrintsTheButtonThenEachPenStroke) {
     QStringList args;
     int strokes;
   } cases[] = {
-      {{"numbers", "14"}, 3},  // "1", then the two strokes of "4"
-      {{"abc", "A"}, 3},
-      {{"abc", "m"}, 1},  // the small board is hidden at first: "M" only
-      {{"abc", "E"}, 4},
+      {{"numbers", "14"}, 3},                     // "1", then the two strokes of "4"
+      {{"abc", "A"}, 3},      {{"abc", "m"}, 1},  // the small board is hidden at first: "M" only
+      {{"abc", "E"}, 4},      {{"abc", "m", "--small"}, 4},  // "M", then the three strokes of "m"
   };
   for (const auto& c : cases) {
     const ToolRun r = TraceModel(c.args);
@@ -70,11 +70,69 @@ TEST(TraceModel, RefusesWhatNoWindowAsksFor) {
   for (const QStringList& args :
        {QStringList{"abc"}, QStringList{"abc", "AB"}, QStringList{"abc", "3"},
         QStringList{"numbers", "0"}, QStringList{"numbers", "21"}, QStringList{"numbers", "x"},
-        QStringList{"counting", "5"}}) {
+        QStringList{"counting", "5"}, QStringList{"numbers", "3", "--small"},
+        QStringList{"abc", "b", "--big"}}) {
     const ToolRun r = TraceModel(args);
     EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.lines.isEmpty()) << args.join(' ').toStdString();
   }
+}
+
+ToolRun TraceCheck(const QStringList& args, const QStringList& attempts) {
+  QProcess p;
+  p.start(QStringLiteral(ZORVIK_BUILD_DIR "/zorvik-tool"), QStringList{"trace-check"} + args);
+  p.write((attempts.join('\n') + '\n').toUtf8());
+  p.closeWriteChannel();
+  p.waitForFinished(60000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
+}
+
+// A model stroke as trace-model prints it, drawn along at one point every
+// 8 ms from the time from, its points from first to last share of them.
+QString Along(const QString& model, int from, double first = 0, double last = 1) {
+  const QStringList points = model.split(' ').mid(1);
+  QString line = "stroke";
+  const int a = static_cast<int>(first * (points.size() - 1)),
+            b = static_cast<int>(last * (points.size() - 1));
+  for (int i = a; i <= b; ++i) line += QString(" %1,%2").arg(from + 8 * (i - a)).arg(points[i]);
+  return line;
+}
+
+QString Reversed(const QString& model) {
+  QStringList points = model.split(' ').mid(1);
+  std::reverse(points.begin(), points.end());
+  return "stroke " + points.join(' ');
+}
+
+// What the window's turn does with each attempt, one line each.
+TEST(TraceCheck, SaysWhatTheTurnDoesWithEachAttempt) {
+  const QStringList fourteen = TraceModel({"numbers", "14"}).lines.mid(1);
+  ASSERT_EQ(fourteen.size(), 3);
+  const QString tap = "stroke 0," + fourteen[0].split(' ')[5] + " 60," + fourteen[0].split(' ')[5];
+  const ToolRun r =
+      TraceCheck({"numbers", "14"},
+                 {tap, Along(Reversed(fourteen[0]), 1000), Along(Reversed(fourteen[0]), 2000),
+                  Along(fourteen[0], 3000), Along(fourteen[1], 4000), Along(fourteen[2], 5000),
+                  Along(fourteen[2], 6000), "stroke 1,2"});
+  EXPECT_EQ(r.exitCode, 1);  // the line it could not read
+  EXPECT_EQ(r.lines, (QStringList{"ignored", "missed wrong-way", "highlighted wrong-way",
+                                  "accepted", "accepted", "done", "done", "unreadable"}));
+
+  // A stroke in three pieces, each begun where the last stopped, soon after.
+  const QStringList a = TraceModel({"abc", "A"}).lines.mid(1);
+  const ToolRun pieces = TraceCheck(
+      {"abc", "A"}, {Along(a[0], 0, 0, 0.3), Along(a[0], 400, 0.3, 0.5), Along(a[0], 800, 0.5, 1)});
+  EXPECT_EQ(pieces.lines,
+            (QStringList{"missed stopped-short", "missed stopped-short", "accepted"}));
+
+  // "--small" asks for the capital's strokes, then the small letter's.
+  const QStringList bb = TraceModel({"abc", "b", "--small"}).lines.mid(1);
+  QStringList all;
+  for (int k = 0; k < bb.size(); ++k) all << Along(bb[k], 1000 * k);
+  QStringList expected(bb.size() - 1, "accepted");
+  expected << "done";
+  EXPECT_EQ(TraceCheck({"abc", "b", "--small"}, all).lines, expected);
 }
 
 bool Overlaps(const trace::Rect& a, const tk::Control& c) {

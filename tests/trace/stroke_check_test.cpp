@@ -51,7 +51,8 @@ TEST(StrokeCheck, EveryGlyphTracedByHandIsAccepted) {
     ASSERT_FALSE(strokes.empty()) << c;
     for (size_t k = 0; k < strokes.size(); ++k)
       for (unsigned seed = 1; seed <= 4; ++seed)
-        EXPECT_EQ(trace::CheckStroke(strokes[k].points, Along(strokes[k], seed * 31 + c), kDefault),
+        EXPECT_EQ(trace::CheckStroke(strokes[k].points, Along(strokes[k], seed * 31 + c),
+                                     trace::StrokeTolerance(strokes, k, kHeight)),
                   Verdict::kAccepted)
             << c << " stroke " << k + 1 << " seed " << seed;
   }
@@ -82,8 +83,9 @@ TEST(StrokeCheck, WhatIsNotTheModelStrokeIsRefused) {
     for (size_t k = 0; k < strokes.size(); ++k) {
       const alpha::ModelStroke& want = strokes[k];
       SCOPED_TRACE(std::string(1, c) + " stroke " + std::to_string(k + 1));
+      const trace::Tolerance tolerance = trace::StrokeTolerance(strokes, k, kHeight);
       auto refused = [&](const std::vector<Sample>& drawn, const char* what) {
-        EXPECT_NE(trace::CheckStroke(want.points, drawn, kDefault), Verdict::kAccepted) << what;
+        EXPECT_NE(trace::CheckStroke(want.points, drawn, tolerance), Verdict::kAccepted) << what;
       };
       if (k + 1 < strokes.size()) refused(Along(strokes[k + 1], 7), "the next stroke first");
       if (k > 0) refused(Along(strokes[k - 1], 7), "the last stroke again");

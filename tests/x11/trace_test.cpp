@@ -103,6 +103,13 @@ class TraceAtScale : public WindowTest {
 
   // Traces every stroke of the glyphs on the surface: a line first the wrong
   // way round, refused, then along its model, accepted and written by the pen.
+  // What the strokes were answered with; "Your turn!" comes on its own time.
+  std::vector<std::string> StrokeSounds() {
+    std::vector<std::string> played = TakePlayed();
+    played.erase(std::remove(played.begin(), played.end(), "Data/TraceTurn.wav"), played.end());
+    return played;
+  }
+
   void TraceAll(TracePad& pad, tk::PictureBox& surface, const BoardStyle& style,
                 const std::vector<trace::TraceGlyph>& glyphs) {
     const QRgb ink = Q(style.ink).rgb();
@@ -119,7 +126,8 @@ class TraceAtScale : public WindowTest {
           std::vector<trace::Sample> back = hand::Along(s, 5, height);
           std::reverse(back.begin(), back.end());
           Draw(surface, back);
-          EXPECT_EQ(TakePlayed(), std::vector<std::string>{"Data/TraceTry.wav"});
+          // The reason, the first time this stroke is refused for it.
+          EXPECT_EQ(StrokeSounds(), std::vector<std::string>{"Data/TraceWay.wav"});
           ASSERT_NE(pad.Expected(), nullptr);
           EXPECT_EQ(pad.Expected()->points.front().x, s.points.front().x);
           for (int i = 0; i < 20 && pad.TmrFade.Enabled(); ++i) pad.TmrFade.Tick();
@@ -137,7 +145,7 @@ class TraceAtScale : public WindowTest {
           first = false;
         }
         const bool last = g + 1 == glyphs.size() && k + 1 == glyphs[g].strokes.size();
-        EXPECT_EQ(TakePlayed(),
+        EXPECT_EQ(StrokeSounds(),
                   std::vector<std::string>{last ? "Data/TraceDone.wav" : "Data/TraceGood.wav"});
         // The pen's stroke in the board's ink, at device resolution, on the layer
         // as on the screen; the next stroke's start mark may cover a little of it.

@@ -415,7 +415,15 @@ void frmAbc::StartTrace(bool keep) {
 }
 
 void frmAbc::TraceToggled() {
-  if (Busy() || !presented_) return;
+  if (Busy()) return;
+  // Before any letter is chosen the pencil asks for the first.
+  if (!presented_) {
+    if (!TraceMode->On()) return;
+    SetBusy(true);
+    PresentLetter("A");
+    SetBusy(false);
+    return;
+  }
   if (TraceMode->On()) {
     TmrAuto->SetEnabled(false);
     StartTrace();

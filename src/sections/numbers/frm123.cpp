@@ -98,6 +98,9 @@ void frm123::Form_Load() {
   TraceMode = std::make_unique<TracePad>(*this, Picture1, kDigitBoard);
   TraceMode->Toggled = [this] { TraceToggled(); };
   TraceMode->Finished = [this] { TmrAuto->SetEnabled(AutoOn()); };
+  // The board's glyph starts near its top edge: a stroke begun just above it
+  // lands on the frame around the board.
+  TraceMode->TakeStrokesAround(Frame1, Picture1.Left(), Picture1.Top());
   SetBackColor(kBack);
   Picture1.SetBackColor(kBack);
   Frame1.SetBackColor(kBack);
@@ -228,10 +231,12 @@ void frm123::PresentNumber(int n) {
   digitWriter_->PrintAlpha(std::to_string(n));
   if (!Loaded()) return;  // closed while writing
   Picture1.SetMousePointer(tk::Pointer::Hand);
-  // In trace mode auto play waits for the child's turn.
-  if (TraceMode->On())
+  // In trace mode auto play waits for the child's turn, the first one too:
+  // the first number leaves the timer running.
+  if (TraceMode->On()) {
+    TmrAuto->SetEnabled(false);
     StartTrace();
-  else
+  } else
     TmrAuto->SetEnabled(AutoOn());
 }
 
@@ -240,7 +245,12 @@ void frm123::StartTrace() {
 }
 
 void frm123::TraceToggled() {
-  if (Busy() || curNum_ == 0) return;
+  if (Busy()) return;
+  // Before any number is chosen the pencil asks for the first.
+  if (curNum_ == 0) {
+    if (TraceMode->On()) NextItem();
+    return;
+  }
   if (TraceMode->On()) {
     TmrAuto->SetEnabled(false);
     StartTrace();

@@ -61,6 +61,14 @@ class TraceTest : public AbcTest {
     return static_cast<int>(
         std::count(sound.played.begin(), sound.played.end(), Data(name.c_str())));
   }
+  // A refusal: its sound alone, or with the reason said.
+  int Refusals() const {
+    int n = 0;
+    for (const char* s :
+         {"TraceTry.wav", "TraceStart.wav", "TraceWay.wav", "TraceMore.wav", "TraceAgain.wav"})
+      n += Count(s);
+    return n;
+  }
 };
 
 TEST_F(TraceTest, TheLetterTracedStrokeByStrokeEarnsTheStar) {
@@ -88,18 +96,20 @@ TEST_F(TraceTest, TheLetterTracedStrokeByStrokeEarnsTheStar) {
   // No guide lines were drawn below the picture by the strokes' clicks.
   EXPECT_EQ(CountColour(f.Image(), kAlphabetWordLine.guides), 0);
 
-  // The star stays for the run: back at "A" it is there before any stroke.
+  // The star belongs to this turn: back at "A" the next turn has none yet.
   Click(*f.Label1[1]);
   Click(*f.Label1[0]);
-  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+  EXPECT_EQ(CountColour(f.picMain.Image(), kStarGold), 0);
 }
 
 TEST_F(TraceTest, MissesAreRefusedAndTheThirdIsShownByThePen) {
   frmAbc& f = OpenTracing();
   const std::vector<alpha::ModelStroke> a = Asked(f, "A");
   Draw(f.picMain, ByHand(a[1]));                     // the right leg first
-  Draw(f.picMain, ByHand({{a[0].points.front()}}));  // a tap on a line
-  EXPECT_EQ(Count("TraceTry.wav"), 2);
+  Draw(f.picMain, ByHand({{a[0].points.front()}}));  // a tap on a line: no try at all
+  EXPECT_EQ(Refusals(), 1);
+  Draw(f.picMain, ByHand(a[1]));
+  EXPECT_EQ(Refusals(), 2);
   EXPECT_EQ(Count("TraceGood.wav"), 0);
   // The third miss: the pen writes the stroke while the window is busy.
   bool busyWhileShown = false;
@@ -107,7 +117,7 @@ TEST_F(TraceTest, MissesAreRefusedAndTheThirdIsShownByThePen) {
   Draw(f.picMain, ByHand(a[2]));
   EXPECT_TRUE(busyWhileShown);
   EXPECT_FALSE(f.Busy());
-  EXPECT_EQ(Count("TraceTry.wav"), 3);
+  EXPECT_EQ(Refusals(), 3);
   // Then the child tries again, and the stroke is still the one asked for.
   Draw(f.picMain, ByHand(a[0]));
   EXPECT_EQ(Count("TraceGood.wav"), 1);
@@ -119,7 +129,7 @@ TEST_F(TraceTest, AMissedStrokeFadesWhileTheChildDrawsOn) {
   const std::vector<alpha::ModelStroke> a = Asked(f, "A");
   const int marks = CountColour(f.picMain.Image(), tk::kWhite);  // the stroke's number
   Draw(f.picMain, ByHand(a[1]));
-  EXPECT_EQ(Count("TraceTry.wav"), 1);
+  EXPECT_EQ(Refusals(), 1);
   EXPECT_TRUE(f.TraceMode->TmrFade.Enabled());
   EXPECT_GT(CountColour(f.picMain.Image(), tk::kWhite), marks + 50);
   f.TraceMode->TmrFade.Tick();
@@ -367,6 +377,105 @@ TEST_F(TraceTest, ThePencilOffGivesTheBigPictureBack) {
   // Strokes are only strokes again: a click on the picture draws the word's guides.
   Click(f.picMain);
   EXPECT_GT(CountColour(f.Image(), kAlphabetWordLine.guides), 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr tk::Color kModelLit = tk::RGB(255, 240, 130);
+
+class TraceHelpTest : public TraceTest {
+ protected:
+  // The gold of the star at its middle: a full star is filled, a hollow one not.
+  static bool StarFilled(const frmAbc& f, const alpha::GlyphBox& box) {
+    const double r = box.height * 0.1;
+    const QColor c = f.picMain.Image().pixelColor(
+        Pixel(box.left + box.width + r * 1.6, box.top + box.height / 2));
+    return c == QColor(255, 200, 0);
+  }
+};
+
+// The reason is said the first time a stroke is refused for it; after that
+// the refusal's sound alone. A click on the board is no try at all.
+TEST_F(TraceHelpTest, TheReasonIsHeardOnceAndAClickIsNoTry) {
+  frmAbc& f = OpenTracing();
+  const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+  std::vector<trace::Sample> back = ByHand(a[0]);
+  std::reverse(back.begin(), back.end());
+  Draw(f.picMain, back);
+  Draw(f.picMain, hand::Tap(a[0].points[30], 5700 * 0.64));
+  EXPECT_EQ(sound.played, std::vector<std::string>{Data("TraceWay.wav")});
+  // One miss and a click: the model is not highlighted yet.
+  EXPECT_EQ(CountColour(f.picMain.Image(), kModelLit), 0);
+  Draw(f.picMain, back);
+  EXPECT_EQ(sound.played, (std::vector<std::string>{Data("TraceWay.wav"), Data("TraceTry.wav")}));
+  EXPECT_GT(CountColour(f.picMain.Image(), kModelLit), 40);
+}
+
+// No child is left stuck: highlighted after the second miss, shown slowly
+// after the third and left faint until the child starts, drawn for the child
+// after the fifth; the letter then earns a hollow star.
+TEST_F(TraceHelpTest, FiveMissesDrawTheStrokeAndTheStarIsHollow) {
+  frmAbc& f = OpenTracing();
+  const std::vector<alpha::ModelStroke> a = Asked(f, "A");
+  const std::vector<trace::Sample> wrong = ByHand(a[1]);  // the right leg first
+  Draw(f.picMain, wrong);
+  Draw(f.picMain, wrong);
+  EXPECT_GT(CountColour(f.picMain.Image(), kModelLit), 40);
+  EXPECT_TRUE(f.TraceMode->TmrBlink.Enabled());  // the start pulses
+  Draw(f.picMain, wrong);                        // the pen shows the stroke
+  // Shown in a faint ink, not the pen's, until the child starts.
+  const tk::Color faint = tk::RGB(212, 140, 21);
+  EXPECT_EQ(CountColour(f.picMain.Image(), kCapitalBoard.ink), 0);
+  EXPECT_GT(CountColour(f.picMain.Image(), faint), 100);
+  EXPECT_TRUE(Asks(f, a, 0));
+  Draw(f.picMain, wrong, false);
+  EXPECT_EQ(CountColour(f.picMain.Image(), faint), 0);
+  QTest::mouseRelease(f.picMain.Widget(), Qt::LeftButton, Qt::NoModifier,
+                      Pixel(wrong.back().x, wrong.back().y));
+  Draw(f.picMain, wrong);  // the fifth: drawn for the child
+  EXPECT_TRUE(Asks(f, a, 1));
+  EXPECT_GT(CountColour(f.picMain.Image(), kCapitalBoard.ink), 100);
+  Draw(f.picMain, ByHand(a[1]));
+  Draw(f.picMain, ByHand(a[2]));
+  EXPECT_EQ(sound.played.back(), Data("TraceDone.wav"));
+  clsAlpha row;
+  trace::SetTraceRow(row, f.picMain.ScaleWidth(), f.picMain.ScaleHeight());
+  const alpha::GlyphBox box = trace::TraceGlyphs(row, "A")[0].box;
+  EXPECT_GT(CountColour(f.picMain.Image(), kStarGold), 20);
+  EXPECT_FALSE(StarFilled(f, box));
+  // Written alone the next time, the letter's star is full.
+  Click(*f.Label1[0]);
+  for (const alpha::ModelStroke& s : a) Draw(f.picMain, ByHand(s));
+  EXPECT_TRUE(StarFilled(f, box));
+}
+
+// The pencil speaks once the pointer rests on it, as the menu's options do,
+// and pressed before any letter it starts with "A", the turn asked aloud.
+TEST_F(TraceHelpTest, ThePencilIntroducesItselfAndStartsWithTheFirstLetter) {
+  frmAbc& f = Open();
+  QWidget* pencil = f.TraceMode->picTrace.Widget();
+  QTest::mouseMove(pencil, QPoint(10, 10));
+  QTest::mouseMove(pencil, QPoint(12, 10));
+  ASSERT_TRUE(f.TraceMode->TmrHelp.Enabled());
+  f.TraceMode->TmrHelp.Tick();
+  QTest::mouseMove(pencil, QPoint(14, 10));  // still resting: heard once
+  EXPECT_FALSE(f.TraceMode->TmrHelp.Enabled());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(pencil, &leave);
+  QTest::mouseMove(pencil, QPoint(10, 10));
+  f.TraceMode->TmrHelp.Tick();
+  EXPECT_EQ(Count("TracePencil.wav"), 2);
+
+  sound.played.clear();
+  Click(f.TraceMode->picTrace);
+  EXPECT_EQ(f.CurLetter(), "A");
+  EXPECT_TRUE(f.TraceMode->Tracing());
+  EXPECT_TRUE(Asks(f, Asked(f, "A"), 0));
+  ASSERT_TRUE(f.TraceMode->TmrTurn.Enabled());
+  f.TraceMode->TmrTurn.Tick();
+  EXPECT_EQ(sound.played.back(), Data("TraceTurn.wav"));
 }
 
 }  // namespace

@@ -467,4 +467,68 @@ TEST_F(NumbersTest, TheStarGoesBesideTheNumberWhereThereIsRoom) {
   }
 }
 
+// A second of silence, as a WAV file of 8 kHz mono 16-bit.
+void WriteSecond(const std::string& path) {
+  auto le = [](uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+    return s;
+  };
+  const uint32_t data = 8000 * 2;
+  WriteFile(path, "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+                      le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) +
+                      std::string(data, '\0'));
+}
+
+// The pencil before any number asks for 1; the board's "1" starts 16 px below
+// its top edge, so a stroke begun 18 px above its start lands on the frame
+// around the board, and is the board's all the same.
+TEST_F(NumbersTest, ThePencilStartsWithOneAndTheBoardsEdgeTakesStrokes) {
+  frm123& f = Open();
+  Click(f.TraceMode->picTrace);
+  EXPECT_EQ(f.CurNum(), 1);
+  ASSERT_TRUE(f.TraceMode->Tracing());
+  sound.played.clear();
+  const trace::TraceGlyph g = trace::TraceGlyphs(*f.DigitWriter(), "1")[0];
+  std::vector<alpha::Pt> path = g.strokes[0].points;
+  ASSERT_LT(path.front().y, 18 * 15);
+  path.insert(path.begin(), {path.front().x, path.front().y - 18 * 15});
+  const std::vector<trace::Sample> drawn = hand::Hand(path, 3, g.box.height);
+  auto onFrame = [&](const trace::Sample& p) {
+    return QPoint(static_cast<int>((p.x + f.Picture1.Left()) / 15),
+                  static_cast<int>((p.y + f.Picture1.Top()) / 15));
+  };
+  QTest::mousePress(f.Frame1.Widget(), Qt::LeftButton, Qt::NoModifier, onFrame(drawn[0]));
+  for (const trace::Sample& p : drawn) QTest::mouseMove(f.Frame1.Widget(), onFrame(p));
+  QTest::mouseRelease(f.Frame1.Widget(), Qt::LeftButton, Qt::NoModifier, onFrame(drawn.back()));
+  EXPECT_EQ(sound.played, std::vector<std::string>{DataPath + "TraceDone.wav"});
+}
+
+// Auto play asks for the first turn like every other, and the next number
+// comes only once the praise has been heard whole.
+TEST_F(NumbersTest, AutoPlayWaitsForTheFirstTurnAndForThePraise) {
+  WriteSecond(DataPath + "TraceDone.wav");
+  frm123& f = Open();
+  Click(*f.picAuto);
+  Click(f.TraceMode->picTrace);
+  ASSERT_EQ(f.CurNum(), 1);
+  EXPECT_TRUE(f.TraceMode->Tracing());
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  TraceAlong(f, "1");
+  EXPECT_EQ(sound.played.back(), DataPath + "TraceDone.wav");
+  EXPECT_TRUE(f.TraceMode->TmrPraise.Enabled());
+  EXPECT_EQ(f.TraceMode->TmrPraise.Interval(), 1000);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  // Auto play pressed off and on meanwhile still waits.
+  Click(*f.picAuto);
+  Click(*f.picAuto);
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  f.TraceMode->TmrPraise.Tick();
+  EXPECT_TRUE(f.TmrAuto->Enabled());
+  f.TmrAuto_Timer();
+  EXPECT_EQ(f.CurNum(), 2);
+  EXPECT_TRUE(f.TraceMode->Tracing());
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+}
+
 }  // namespace
