@@ -1,6 +1,8 @@
 #include "toolkit/Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -13,12 +15,16 @@
 #include <ctime>
 
 #include "toolkit/Internal.h"
+#include "toolkit/Pump.h"
 #include "toolkit/Screen.h"
 #include "toolkit/Stage.h"
 
 namespace tk {
 
 namespace {
+// A window manager that has not placed a window by then is not waited for.
+constexpr double kMostPlaceWait = 0.05;
+
 int Px(double twips) {
   return static_cast<int>(std::lround(ToPixels(twips)));
 }
@@ -45,6 +51,8 @@ void MarkFirstPaint() {
 // and turns Qt's events into the window's handlers.
 class FormWidget : public QWidget {
  public:
+  QPoint reportedAt;  // where the platform last said the window is
+
   explicit FormWidget(Form& f) : f_(f) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -82,8 +90,9 @@ class FormWidget : public QWidget {
   // another program): what the window draws is drawn again. The first showing
   // has the paint that follows its layout.
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::Expose || watched != windowHandle() || !windowHandle()->isExposed())
-      return false;
+    if (watched != windowHandle()) return false;
+    if (e->type() == QEvent::Move) reportedAt = static_cast<QMoveEvent*>(e)->pos();
+    if (e->type() != QEvent::Expose || !windowHandle()->isExposed()) return false;
     if (mapped_ && f_.loaded_) f_.Invalidate();
     mapped_ = true;
     return false;
@@ -207,6 +216,17 @@ void Form::Move(double left, double top, double width, double height) {
 }
 void Form::Move(double left, double top) {
   Move(left, top, Width(), Height());
+}
+
+void Form::AwaitPlace() {
+  QWindow* w = widget_->windowHandle();
+  // X reports a window's place once the server, or the window manager, has
+  // carried the move out; the exposures it caused come before that report.
+  if (!w || !widget_->isVisible() || IsMinimized() || QGuiApplication::platformName() != "xcb")
+    return;
+  Pump& pump = CurrentPump();
+  const double deadline = pump.Now() + kMostPlaceWait;
+  while (widget_->reportedAt != w->position() && pump.Now() < deadline) pump.WaitEvents(deadline);
 }
 
 QRect Form::ShownRect() const {

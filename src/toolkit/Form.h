@@ -78,6 +78,10 @@ class Form : public Canvas, public Container {
   double Height() const;
   void Move(double left, double top, double width, double height);
   void Move(double left, double top);
+  // Lets events run until the screen shows the window where it was last
+  // moved (a window manager carries a move out a moment later), at most a few
+  // frames: what came into view or was left behind is drawn by then.
+  void AwaitPlace();
 
   bool IsMinimized() const;
   void Minimize();
