@@ -6,6 +6,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/Controls.h"
 
+class QPoint;
 class QRect;
 class QSize;
 class QWidget;
@@ -121,6 +122,11 @@ class Form : public Canvas, public Container {
   friend class FormWidget;
   // Where the window shows on the screen in pixels; empty while hidden.
   QRect ShownRect() const;
+  // Where the program put the window's frame, and where the platform last
+  // reported it, in pixels of the screen.
+  QPoint PlacedAt() const;
+  QPoint ReportedAt() const;
+  void KeepPlace();
   // After a move or hide from before: repaints what came into view.
   void Uncover(const QRect& before);
   std::unique_ptr<FormWidget> widget_;
@@ -131,6 +137,7 @@ class Form : public Canvas, public Container {
   bool shownOnce_ = false;
   bool paintPending_ = false;
   bool framed_ = false;
+  bool awaitingPlace_ = false;  // moved by the program, not yet reported there
   double left_ = 0, top_ = 0;
   std::unique_ptr<QSize> laidOutStore_;  // by pointer: windows see no Qt
   QSize& laidOutSize_;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMouseEvent>
+#include <functional>
 
 #include "toolkit/Controls.h"
 
@@ -57,6 +58,19 @@ QRect StageGeometry();
 void SetScaleFixed(bool fixed);
 // The full screen's backdrop goes with the windows, while Qt is still there.
 void DestroyBackdrop();
+
+// What the window manager may do to a window: everything, or only close it
+// and minimise it, only close it, or nothing (never move, resize or maximise).
+enum class WmActions { All, CloseAndMinimize, Close, None };
+// On X through the window manager's hints; elsewhere nothing.
+void SetWmActions(QWidget* w, WmActions actions);
+// Kept out of the taskbar and the pager; set before the window is shown.
+void SkipTaskbarAndPager(QWidget* w);
+// Runs fn once if another program destroys w's platform window.
+void OnDestroyedFromOutside(QWidget* w, std::function<void()> fn);
+// What the window manager may do to a window of the program now: the stage
+// holds its windows in place in full screen, and a kiosk keeps them shown.
+WmActions FormWmActions();
 
 }  // namespace internal
 }  // namespace tk
