@@ -324,7 +324,7 @@ void Form::Show(Form* owner) {
   widget_->windowHandle()->installEventFilter(widget_.get());
   widget_->show();
   // Qt writes its own hints for the window manager as it maps the window.
-  if (FullScreen()) internal::SetWmActions(widget_.get(), internal::FormWmActions());
+  if (FullScreen()) internal::HoldOnStage(this);
   widget_->raise();
   if (first) {
     shownOnce_ = true;

@@ -64,13 +64,17 @@ void DestroyBackdrop();
 enum class WmActions { All, CloseAndMinimize, Close, None };
 // On X through the window manager's hints; elsewhere nothing.
 void SetWmActions(QWidget* w, WmActions actions);
+// The window manager keeps w above below (none: w stands on its own). Qt
+// says this of dialogs only.
+void SetWmTransientFor(QWidget* w, QWidget* below);
 // Kept out of the taskbar and the pager; set before the window is shown.
 void SkipTaskbarAndPager(QWidget* w);
 // Runs fn once if another program destroys w's platform window.
 void OnDestroyedFromOutside(QWidget* w, std::function<void()> fn);
-// What the window manager may do to a window of the program now: the stage
-// holds its windows in place in full screen, and a kiosk keeps them shown.
-WmActions FormWmActions();
+// Tells the window manager what it may do to f now: in full screen the stage
+// holds its windows in place above the backdrop, owned ones above their owner,
+// and a kiosk keeps them shown. Again after each show: Qt writes its own hints.
+void HoldOnStage(Form* f);
 
 }  // namespace internal
 }  // namespace tk

@@ -280,9 +280,16 @@ void DestroyBackdrop() {
   g_backdrop.reset();
 }
 
-WmActions FormWmActions() {
-  if (g_kiosk) return WmActions::Close;
-  return g_fullScreen ? WmActions::CloseAndMinimize : WmActions::All;
+void HoldOnStage(Form* f) {
+  QWidget* w = f->Widget();
+  if (!g_fullScreen) {
+    SetWmActions(w, WmActions::All);
+    SetWmTransientFor(w, nullptr);
+    return;
+  }
+  SetWmActions(w, g_kiosk ? WmActions::Close : WmActions::CloseAndMinimize);
+  // Raised from outside, the backdrop takes the windows above it along.
+  SetWmTransientFor(w, f->Owner() ? f->Owner()->Widget() : g_backdrop.get());
 }
 
 }  // namespace internal
@@ -330,7 +337,7 @@ void SetFullScreen(bool on) {
       w->windowHandle()->setTransientParent(nullptr);
     }
     KeepAbove(w);
-    internal::SetWmActions(w, internal::FormWmActions());
+    internal::HoldOnStage(f);
     internal::ClipToStage(w);
   }
   Backdrop::RaiseForms();

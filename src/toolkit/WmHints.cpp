@@ -84,6 +84,20 @@ void SetWmActions(QWidget* w, WmActions actions) {
   xcb_flush(c);
 }
 
+void SetWmTransientFor(QWidget* w, QWidget* below) {
+  xcb_connection_t* c = Connection();
+  if (!c) return;
+  const xcb_window_t id = XWindow(w);
+  if (below) {
+    const xcb_window_t under = XWindow(below);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                        32, 1, &under);
+  } else {
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+  }
+  xcb_flush(c);
+}
+
 void SkipTaskbarAndPager(QWidget* w) {
   xcb_connection_t* c = Connection();
   if (!c || w->isVisible()) return;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -43,8 +44,8 @@ bool Run(const char* program, const QStringList& args) {
 
 WindowManager::WindowManager() {
   openbox_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // A configuration of its own: the desktop's would change the keys and the placing.
-  openbox_.start("openbox", {"--sm-disable", "--config-file", "/dev/null"});
+  // Debian's own configuration, whatever the user's: Alt+drag moves a window.
+  openbox_.start("openbox", {"--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"});
   running_ = openbox_.waitForStarted() && QTest::qWaitFor(WmOwnsTheScreen, 5000);
 }
 
@@ -63,8 +64,27 @@ bool Xdotool(const QStringList& args) {
   return Run("xdotool", args);
 }
 
+xcb_window_t Live(const QWidget* w) {
+  // Qt makes a window's X window anew when some of its flags change.
+  return w->windowHandle() ? xcb_window_t(w->windowHandle()->winId()) : xcb_window_t(w->winId());
+}
+
 QString XId(const QWidget* w) {
-  return QString::number(w->winId());
+  return QString::number(Live(w));
+}
+
+QRect ScreenRect(const QWidget* w) {
+  xcb_connection_t* c = Connection();
+  if (!c) return QRect();
+  const xcb_window_t id = Live(w);
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geo(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
+  if (!geo) return QRect();
+  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
+      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, geo->root, 0, 0),
+                                      nullptr),
+      &std::free);
+  return at ? QRect(at->dst_x, at->dst_y, geo->width, geo->height) : QRect();
 }
 
 int WmState(const QWidget* w) {
@@ -72,8 +92,7 @@ int WmState(const QWidget* w) {
   if (!c) return -1;
   const xcb_atom_t state = Atom(c, "WM_STATE");
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-      xcb_get_property_reply(
-          c, xcb_get_property(c, 0, xcb_window_t(w->winId()), state, state, 0, 2), nullptr),
+      xcb_get_property_reply(c, xcb_get_property(c, 0, Live(w), state, state, 0, 2), nullptr),
       &std::free);
   if (!r || xcb_get_property_value_length(r.get()) < 4) return 0;
   return int(*static_cast<const uint32_t*>(xcb_get_property_value(r.get())));
@@ -83,8 +102,7 @@ bool Viewable(const QWidget* w) {
   xcb_connection_t* c = Connection();
   if (!c) return false;
   std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> a(
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(w->winId())),
-                                      nullptr),
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Live(w)), nullptr),
       &std::free);
   return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }

@@ -26,6 +26,8 @@ bool Wm(const QStringList& wmctrlArgs);
 bool Xdotool(const QStringList& args);
 // The window as the window manager knows it: the client window's X id.
 QString XId(const QWidget* w);
+// Where the X server shows the window now, in device pixels; no wait.
+QRect ScreenRect(const QWidget* w);
 // The ICCCM state the window manager gave the window: 1 normal, 3 iconic,
 // 0 withdrawn.
 int WmState(const QWidget* w);

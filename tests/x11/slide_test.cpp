@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -64,20 +63,6 @@ class StepPump : public tk::Pump {
   tk::Pump& real_;
 };
 
-// Where the X server shows a top-level window now, in device pixels; no wait.
-QRect OnScreen(const QWidget* w) {
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11->connection();
-  const xcb_window_t id = xcb_window_t(w->winId());
-  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geo(
-      xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
-  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, geo->root, 0, 0),
-                                      nullptr),
-      &std::free);
-  return QRect(at->dst_x, at->dst_y, geo->width, geo->height);
-}
-
 QImage AtRest(QWidget* w) {
   return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -113,7 +98,7 @@ TEST(WmSlide, EachStepShowsTheSlidingWindowOnceAndTheWindowUnderItWhole) {
   ZoomOpen(slider, under);
   QTest::qWait(300);
   const QImage underRest = AtRest(under.Widget()), sliderRest = AtRest(slider.Widget());
-  const QRect underAt = OnScreen(under.Widget());
+  const QRect underAt = ScreenRect(under.Widget());
   ASSERT_EQ(underRest.size(), underAt.size());
 
   // The last look at each place the window is moved to, just before the next move.
@@ -122,7 +107,7 @@ TEST(WmSlide, EachStepShowsTheSlidingWindowOnceAndTheWindowUnderItWhole) {
   pump.atStepEnd = [&] {
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
-    const QRect at = OnScreen(slider.Widget());
+    const QRect at = ScreenRect(slider.Widget());
     Step s;
     s.moving = Differing(shot, at, sliderRest, at.topLeft());
     const QRegion left = QRegion(underAt) - QRegion(at);
