@@ -29,6 +29,9 @@ frmBegin::frmBegin()
   txtLic.Move(1560, 480, 6615, 5415);
   txtLic.SetReadOnly(true);  // nothing is ever saved
   txtLic.SetFont("MS Sans Serif", 8.25, false);
+  // The file's lines are made for a narrower face than the one that stands
+  // in for this font: a little smaller, they are shown as the file has them.
+  txtLic.KeepLinesWhole(7);
   cmdPrev.Move(4800, 6120, 975, 375);
   cmdPrev.SetCaption("&Previous");
   cmdNext.Move(5760, 6120, 975, 375);

@@ -257,6 +257,9 @@ void frmStart::HoldToExit(int k) {
       exitHeld_ = false;
       SetDrawWidth(pen);
       PlaySound(DataPath + "Option.wav");
+      // The held exit ends the run: no window it leaves open keeps a kiosk going.
+      for (tk::Form* f : tk::LoadedForms())
+        if (f != this) f->Unload();
       OpenOption(k);
       return;
     }

@@ -43,6 +43,8 @@ void ZoomOpen(tk::Form& form, tk::Form& owner) {
     // The screen read at each step: one that changed size meanwhile is slid on.
     const Place q = WindowPlace();
     form.Move((q.SW - q.W) / 2 - q.W + i * dx, (q.SH - q.H) / 2 + q.H - i * dy);
+    // Each step shows the window once, where it now is, and whole.
+    form.AwaitPlace();
     Delay(0.005f);
   }
   const Place q = WindowPlace();
@@ -56,6 +58,7 @@ void ZoomClose(tk::Form& form) {
   for (int i = 1; i <= 14; ++i) {
     const Place q = WindowPlace();
     form.Move((q.SW - q.W) / 2 + i * dx, (q.SH - q.H) / 2 - i * dy);
+    form.AwaitPlace();
     Delay(0.005f);
   }
 }

@@ -1,10 +1,12 @@
 #include "toolkit/Controls.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -483,12 +485,41 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
 }
 void TextBox::SetText(const std::string& utf8) {
   edit_->setPlainText(WithoutLoneReturns(QString::fromStdString(utf8)));
+  FitFont();
 }
 std::string TextBox::Text() const {
   return edit_->toPlainText().toStdString();
 }
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
+  fontName_ = name;
+  points_ = points;
+  bold_ = bold;
   edit_->setFont(MakeFont(name, points, bold));
+  FitFont();
+}
+void TextBox::KeepLinesWhole(double smallestPoints) {
+  smallestPoints_ = smallestPoints;
+  FitFont();
+}
+
+void TextBox::FitFont() {
+  if (smallestPoints_ <= 0) return;
+  // The width a line has inside the frame, the scroll bar and the margins,
+  // less a pixel or two that other scales may round a line's width up by.
+  const int frame = 2 * edit_->frameWidth();
+  const int bar = edit_->verticalScrollBar()->sizeHint().width();
+  const double margins = 2 * edit_->document()->documentMargin() + 2;
+  const double room = std::max(1, edit_->width() - frame - bar) - margins;
+  const QStringList lines = edit_->toPlainText().split('\n');
+  QFont font = MakeFont(fontName_, points_, bold_);
+  for (double points = points_; points >= smallestPoints_; points -= 0.25) {
+    font.setPointSizeF(points);
+    const QFontMetricsF m(font);
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(line));
+    if (widest <= room) break;
+  }
+  edit_->setFont(font);
 }
 void TextBox::SetReadOnly(bool r) {
   edit_->setReadOnly(r);

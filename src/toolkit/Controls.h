@@ -215,9 +215,17 @@ class TextBox : public Control {
   std::string Text() const;
   void SetFont(const std::string& name, double points, bool bold);
   void SetReadOnly(bool r);
+  // The text's own lines kept whole: where the widest does not fit the box,
+  // the font is made smaller, down to smallestPoints, until it does.
+  void KeepLinesWhole(double smallestPoints);
 
  private:
+  void FitFont();
   QPlainTextEdit* edit_;
+  std::string fontName_ = "MS Sans Serif";
+  double points_ = 8.25;
+  bool bold_ = false;
+  double smallestPoints_ = 0;  // 0: the font as set, long lines wrapped
 };
 
 // A push button; "&Done" answers Alt+D.

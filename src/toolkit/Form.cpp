@@ -1,6 +1,8 @@
 #include "toolkit/Form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
@@ -13,12 +15,16 @@
 #include <ctime>
 
 #include "toolkit/Internal.h"
+#include "toolkit/Pump.h"
 #include "toolkit/Screen.h"
 #include "toolkit/Stage.h"
 
 namespace tk {
 
 namespace {
+// A window manager that has not placed a window by then is not waited for.
+constexpr double kMostPlaceWait = 0.05;
+
 int Px(double twips) {
   return static_cast<int>(std::lround(ToPixels(twips)));
 }
@@ -45,6 +51,8 @@ void MarkFirstPaint() {
 // and turns Qt's events into the window's handlers.
 class FormWidget : public QWidget {
  public:
+  QPoint reportedAt;  // where the platform last said the window is
+
   explicit FormWidget(Form& f) : f_(f) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -74,6 +82,11 @@ class FormWidget : public QWidget {
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && f_.shownOnce_ && f_.loaded_) {
+      // A kiosk's windows stay shown: minimised from outside, each comes back.
+      if (isMinimized() && Kiosk())
+        QTimer::singleShot(0, this, [this] {
+          if (isMinimized() && Kiosk()) setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
       f_.laidOutSize_ = QSize();
       f_.RunResize();
     }
@@ -82,9 +95,19 @@ class FormWidget : public QWidget {
   // another program): what the window draws is drawn again. The first showing
   // has the paint that follows its layout.
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::Expose || watched != windowHandle() || !windowHandle()->isExposed())
-      return false;
+    if (watched != windowHandle()) return false;
+    if (e->type() == QEvent::Move) {
+      reportedAt = static_cast<QMoveEvent*>(e)->pos();
+      // Once Qt has taken the report in, the window is where it was reported.
+      QTimer::singleShot(0, this, [this] { f_.KeepPlace(); });
+    }
+    if (e->type() != QEvent::Expose || !windowHandle()->isExposed()) return false;
     if (mapped_ && f_.loaded_) f_.Invalidate();
+    // Mapped where it was put, the platform reports no move.
+    if (!mapped_) {
+      reportedAt = windowHandle()->position();
+      f_.KeepPlace();
+    }
     mapped_ = true;
     return false;
   }
@@ -201,12 +224,48 @@ void Form::Move(double left, double top, double width, double height) {
   if (size != widget_->size()) widget_->setFixedSize(size);
   left_ = left;
   top_ = top;
-  widget_->move(QPoint(Px(left), Px(top)) + internal::StageGeometry().topLeft());
+  awaitingPlace_ = true;
+  widget_->move(PlacedAt());
   internal::ClipToStage(widget_.get());
   Uncover(before);
 }
 void Form::Move(double left, double top) {
   Move(left, top, Width(), Height());
+}
+
+QPoint Form::PlacedAt() const {
+  return QPoint(Px(left_), Px(top_)) + internal::StageGeometry().topLeft();
+}
+
+QPoint Form::ReportedAt() const {
+  // Reported is the inside of the window; placed, its frame.
+  return widget_->reportedAt - (widget_->geometry().topLeft() - widget_->pos());
+}
+
+void Form::AwaitPlace() {
+  // X reports a window's place once the server, or the window manager, has
+  // carried the move out; the exposures it caused come before that report.
+  if (!widget_->windowHandle() || !widget_->isVisible() || IsMinimized() ||
+      QGuiApplication::platformName() != "xcb")
+    return;
+  Pump& pump = CurrentPump();
+  const double deadline = pump.Now() + kMostPlaceWait;
+  while (ReportedAt() != PlacedAt() && pump.Now() < deadline) pump.WaitEvents(deadline);
+}
+
+// In full screen the stage holds its windows where the program put them: one
+// moved from outside (the window manager, another program) is put back. A
+// report of a place from before the program's last move is no such move, and
+// a window the window manager will not put back is left where it is.
+void Form::KeepPlace() {
+  if (ReportedAt() == PlacedAt()) {
+    awaitingPlace_ = false;
+    return;
+  }
+  if (awaitingPlace_ || !FullScreen() || !loaded_ || !widget_->isVisible() || IsMinimized()) return;
+  awaitingPlace_ = true;
+  widget_->move(PlacedAt());
+  internal::ClipToStage(widget_.get());
 }
 
 QRect Form::ShownRect() const {
@@ -248,6 +307,9 @@ void Form::Restore() {
 
 void Form::Show(Form* owner) {
   if (!loaded_) return;
+  // Shown again, a minimised window comes back.
+  if (widget_->isMinimized())
+    widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
   if (owner && owner != this && !shownOnce_) {
     owner_ = owner;
     widget_->winId();
@@ -261,6 +323,8 @@ void Form::Show(Form* owner) {
   if (FullScreen() && !shownOnce_) SetFullScreen(true);
   widget_->windowHandle()->installEventFilter(widget_.get());
   widget_->show();
+  // Qt writes its own hints for the window manager as it maps the window.
+  if (FullScreen()) internal::HoldOnStage(this);
   widget_->raise();
   if (first) {
     shownOnce_ = true;

@@ -6,6 +6,7 @@
 #include "toolkit/Canvas.h"
 #include "toolkit/Controls.h"
 
+class QPoint;
 class QRect;
 class QSize;
 class QWidget;
@@ -78,6 +79,10 @@ class Form : public Canvas, public Container {
   double Height() const;
   void Move(double left, double top, double width, double height);
   void Move(double left, double top);
+  // Lets events run until the screen shows the window where it was last
+  // moved (a window manager carries a move out a moment later), at most a few
+  // frames: what came into view or was left behind is drawn by then.
+  void AwaitPlace();
 
   bool IsMinimized() const;
   void Minimize();
@@ -117,6 +122,11 @@ class Form : public Canvas, public Container {
   friend class FormWidget;
   // Where the window shows on the screen in pixels; empty while hidden.
   QRect ShownRect() const;
+  // Where the program put the window's frame, and where the platform last
+  // reported it, in pixels of the screen.
+  QPoint PlacedAt() const;
+  QPoint ReportedAt() const;
+  void KeepPlace();
   // After a move or hide from before: repaints what came into view.
   void Uncover(const QRect& before);
   std::unique_ptr<FormWidget> widget_;
@@ -127,6 +137,7 @@ class Form : public Canvas, public Container {
   bool shownOnce_ = false;
   bool paintPending_ = false;
   bool framed_ = false;
+  bool awaitingPlace_ = false;  // moved by the program, not yet reported there
   double left_ = 0, top_ = 0;
   std::unique_ptr<QSize> laidOutStore_;  // by pointer: windows see no Qt
   QSize& laidOutSize_;

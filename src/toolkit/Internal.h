@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMouseEvent>
+#include <functional>
 
 #include "toolkit/Controls.h"
 
@@ -57,6 +58,23 @@ QRect StageGeometry();
 void SetScaleFixed(bool fixed);
 // The full screen's backdrop goes with the windows, while Qt is still there.
 void DestroyBackdrop();
+
+// What the window manager may do to a window: everything, or only close it
+// and minimise it, only close it, or nothing (never move, resize or maximise).
+enum class WmActions { All, CloseAndMinimize, Close, None };
+// On X through the window manager's hints; elsewhere nothing.
+void SetWmActions(QWidget* w, WmActions actions);
+// The window manager keeps w above below (none: w stands on its own). Qt
+// says this of dialogs only.
+void SetWmTransientFor(QWidget* w, QWidget* below);
+// Kept out of the taskbar and the pager; set before the window is shown.
+void SkipTaskbarAndPager(QWidget* w);
+// Runs fn once if another program destroys w's platform window.
+void OnDestroyedFromOutside(QWidget* w, std::function<void()> fn);
+// Tells the window manager what it may do to f now: in full screen the stage
+// holds its windows in place above the backdrop, owned ones above their owner,
+// and a kiosk keeps them shown. Again after each show: Qt writes its own hints.
+void HoldOnStage(Form* f);
 
 }  // namespace internal
 }  // namespace tk

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -24,7 +26,9 @@ namespace tk {
 
 namespace {
 
-// Behind the windows: black, never active, never the target of a key.
+// Behind the windows: black, never active, never the target of a key. It
+// covers the screen as long as full screen lasts: the window manager neither
+// closes nor minimises it.
 class Backdrop : public QWidget {
  public:
   Backdrop() {
@@ -38,6 +42,14 @@ class Backdrop : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent*) override { RaiseForms(); }
+  void closeEvent(QCloseEvent* e) override { e->ignore(); }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+      QTimer::singleShot(0, this, [this] {
+        if (isMinimized()) setWindowState(Qt::WindowFullScreen);
+      });
+  }
 
  public:
   // The program's windows lie above the backdrop, owners under what they own.
@@ -119,7 +131,10 @@ void PlaceBackdrop() {
   if (!g_fullScreen || !g_backdrop) return;
   g_backdrop->setGeometry(g_geometry);
   if (g_backdrop->windowHandle()) g_backdrop->windowHandle()->setGeometry(g_geometry);
-  g_backdrop->showFullScreen();
+  internal::SkipTaskbarAndPager(g_backdrop.get());
+  // Not showFullScreen(): that would also ask to activate a window that takes no focus.
+  g_backdrop->setWindowState(Qt::WindowFullScreen);
+  g_backdrop->show();
 }
 
 // The stage onto screen `to`, at the factor it wants. Every window keeps its
@@ -265,6 +280,18 @@ void DestroyBackdrop() {
   g_backdrop.reset();
 }
 
+void HoldOnStage(Form* f) {
+  QWidget* w = f->Widget();
+  if (!g_fullScreen) {
+    SetWmActions(w, WmActions::All);
+    SetWmTransientFor(w, nullptr);
+    return;
+  }
+  SetWmActions(w, g_kiosk ? WmActions::Close : WmActions::CloseAndMinimize);
+  // Raised from outside, the backdrop takes the windows above it along.
+  SetWmTransientFor(w, f->Owner() ? f->Owner()->Widget() : g_backdrop.get());
+}
+
 }  // namespace internal
 
 double FittingScale(DeviceSize screen) {
@@ -272,12 +299,30 @@ double FittingScale(DeviceSize screen) {
       1.0, std::min(screen.width / double(kStageWidth), screen.height / double(kStageHeight)));
 }
 
+namespace {
+
+// A backdrop destroyed by another program is made again.
+void MakeBackdrop() {
+  g_backdrop = std::make_unique<Backdrop>();
+  internal::OnDestroyedFromOutside(g_backdrop.get(), [] {
+    QTimer::singleShot(0, [] {
+      if (!g_backdrop) return;
+      // Its window is gone already; the widget goes once nothing of it is on the stack.
+      g_backdrop.release()->deleteLater();
+      if (g_fullScreen) SetFullScreen(true);
+    });
+  });
+}
+
+}  // namespace
+
 void SetFullScreen(bool on) {
   g_fullScreen = on;
   Restage(on ? ScreenOfWindows() : StageScreen());
   if (on) {
-    if (!g_backdrop) g_backdrop = std::make_unique<Backdrop>();
+    if (!g_backdrop) MakeBackdrop();
     KeepAbove(g_backdrop.get());
+    internal::SetWmActions(g_backdrop.get(), internal::WmActions::None);
     PlaceBackdrop();
   } else if (g_backdrop) {
     g_backdrop->hide();
@@ -292,6 +337,7 @@ void SetFullScreen(bool on) {
       w->windowHandle()->setTransientParent(nullptr);
     }
     KeepAbove(w);
+    internal::HoldOnStage(f);
     internal::ClipToStage(w);
   }
   Backdrop::RaiseForms();

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "info/frmBegin.h"
 #include "info/frmOz.h"
@@ -162,6 +163,50 @@ TEST_F(InfoTest, ViewerShowsTheTextAndReadsItAgainOnlyWhenReopened) {
   EXPECT_EQ(tk::Find<frmBegin>(), nullptr);
   tk::CollectUnloadedForms();
   EXPECT_EQ(tk::Get<frmBegin>().txtLic.Text(), "Changed");
+}
+
+// How many lines the box shows each of the text's lines on.
+std::vector<int> ShownLineCounts(frmBegin& f) {
+  f.Show();
+  QTest::qWait(50);
+  auto* edit = qobject_cast<QPlainTextEdit*>(f.txtLic.Widget());
+  std::vector<int> counts;
+  for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+    counts.push_back(b.layout()->lineCount());
+  return counts;
+}
+
+// The file's lines, made to fit 80 columns, are not broken again in the box.
+TEST_F(InfoTest, ViewerShowsTheFilesLinesWhole) {
+  constexpr int kWrapped = -1;
+  struct Case {
+    std::string file;
+    std::vector<int> lines;  // screen lines of each
+    bool setSize;            // at the font size the window sets
+  } cases[] = {
+      {"This program is distributed in the hope that it will be useful, but WITHOUT\r\n"
+       "ANY WARRANTY; without even the implied warranty of MERCHANTABILITY or FITNESS\r\n"
+       "FOR A PARTICULAR PURPOSE. See the GNU General Public License for more details.\r\n"
+       "THE PROGRAM AS PERMITTED ABOVE, BE LIABLE TO YOU FOR DAMAGES, INCLUDING ANY\r\n",
+       {1, 1, 1, 1},
+       false},
+      {"Short lines\r\nkeep the font.\r\n", {1, 1}, true},
+      // Too wide at any size the font is made: wrapped, at the smallest size.
+      {"Short\r\n" + std::string(300, 'W') + "\r\n", {1, kWrapped}, false},
+  };
+  for (const Case& c : cases) {
+    WriteEula(QByteArray::fromStdString(c.file));
+    frmBegin& f = tk::Get<frmBegin>();
+    std::vector<int> counts = ShownLineCounts(f);
+    for (size_t i = 0; i < counts.size() && i < c.lines.size(); ++i)
+      if (c.lines[i] == kWrapped && counts[i] > 1) counts[i] = kWrapped;
+    EXPECT_EQ(counts, c.lines) << c.file;
+    const double points = f.txtLic.Widget()->font().pointSizeF();
+    EXPECT_GE(points, 7);
+    EXPECT_EQ(points == 8.25, c.setSize) << points;
+    f.Unload();
+    tk::CollectUnloadedForms();
+  }
 }
 
 // Saved on the old platform: curly quotes and dashes of its code page, not boxes.
