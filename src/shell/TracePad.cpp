@@ -57,6 +57,7 @@ TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle
       TmrBlink(form) {
   picTrace.Move(0, 0, 480, 480);
   picTrace.SetToolTip("Trace");
+  picTrace.SetName("Trace");
   picTrace.SetMousePointer(tk::Pointer::Hand);
   picTrace.SetPicture(PencilPicture());
   picTrace.SetStretch(true);

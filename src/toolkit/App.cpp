@@ -68,7 +68,8 @@ class KeyPreview : public QObject {
     } else if (!e->isAutoRepeat() && code) {
       f->Form_KeyUp(code, shift);
     }
-    return false;
+    // The window's own keys come first; the focus ring has what is left.
+    return IsLoaded(f) && internal::RingKey(*f, *e);
   }
 
  private:
@@ -114,6 +115,10 @@ void QueueSweep() {
 }  // namespace
 
 namespace internal {
+
+Form* FormOf(const QWidget* w) {
+  return FormOfWidget(w);
+}
 
 void Loaded(Form* f) {
   if (!IsLoaded(f)) g_loaded.push_back(f);
@@ -227,6 +232,7 @@ void InitApplication() {
   static ClickActivates clicks;
   qApp->installEventFilter(&clicks);
   internal::InstallStage();
+  internal::InstallAccess();
   CurrentPump();
 }
 
