@@ -119,6 +119,11 @@ void frmStart::Form_Load() {
   for (int k = 0; k < kOptions; ++k) {
     OptionArea[k] = std::make_unique<tk::Area>(*this);
     OptionArea[k]->SetName(kOptionTable[k].name);
+    // Pressed by assistive technology: as the keys open it.
+    OptionArea[k]->Click = [this, k] {
+      HoverOption(k);
+      ReleaseOption(true);
+    };
   }
   for (int i = 0; i < kOptions; ++i) IntroSound[i] = tables::kMenu[i].intro;
   SetMediaPaths();

@@ -42,7 +42,12 @@ QAccessible::Role QtRole(Role r) {
 // action for those that answer a click.
 class ControlAccessible : public QAccessibleWidget {
  public:
-  ControlAccessible(QWidget* w, QAccessible::Role r) : QAccessibleWidget(w, r) {}
+  explicit ControlAccessible(QWidget* w) : QAccessibleWidget(w) {}
+
+  // As the window last set it: it may name the role after the widget is seen.
+  QAccessible::Role role() const override {
+    return QtRole(static_cast<Role>(widget()->property(kRoleProperty).toInt()));
+  }
 
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
@@ -70,9 +75,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
   if (w->property(kWindowProperty).toBool()) return new QAccessibleWidget(w, QAccessible::Window);
-  const QVariant role = w->property(kRoleProperty);
-  if (!role.isValid()) return nullptr;
-  return new ControlAccessible(w, QtRole(static_cast<Role>(role.toInt())));
+  if (!w->property(kRoleProperty).isValid()) return nullptr;
+  return new ControlAccessible(w);
 }
 
 // The ring is a focus frame: it follows its control's place and lies above
@@ -112,6 +116,7 @@ class FocusRing : public QFocusFrame {
   explicit FocusRing(QWidget* window) : QFocusFrame(window) {
     setStyle(TheRingStyle());
     setObjectName("focus ring");
+    hide();
   }
 
  protected:

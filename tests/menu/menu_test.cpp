@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QTest>
 #include <memory>
 #include <set>
@@ -420,6 +423,53 @@ TEST_F(MenuTest, MinimisedMenuLaysOutNothingAndWarnsAgainOnRestore) {
   QCoreApplication::processEvents();
   m.Form_Resize();
   EXPECT_GE(boxes.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A mouse move that says the pointer is where it rested (the window came
+// under it) or one pixel on, over swatch k of the colours window.
+void MoveOverSwatch(frmClr& c, int k, int nudge) {
+  const QPoint local = c.Swatch[k]->Widget()->geometry().center() - c.Pic.Widget()->pos();
+  const QPoint global = QCursor::pos() + QPoint(nudge, 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(c.Pic.Widget(), &move);
+}
+
+// From the keys the lit option moves in the keyboard's order and opens on
+// Return; the window it opens takes no hover from a pointer that has not
+// moved since, while one opened by the mouse does.
+TEST_F(MenuTest, KeysLightAndOpenOptionsAndTheirWindowWaitsForThePointerToMove) {
+  frmStart& m = OpenMenu();
+  ASSERT_EQ(m.HoverIndex, 0);
+  const int colours = 4;
+  while (m.HoverIndex != colours) QTest::keyClick(m.Widget(), Qt::Key_Tab);
+  EXPECT_EQ(LookOf(m, colours), 1);
+  QTest::keyClick(m.Widget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(m.HoverIndex, frmStart::KeyOrder()[2]);
+  QTest::keyClick(m.Widget(), Qt::Key_Right);
+  EXPECT_EQ(m.HoverIndex, colours);
+  TakePlayed();
+  QTest::keyClick(m.Widget(), Qt::Key_Return);
+  frmClr* c = tk::Find<frmClr>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(Played(DataPath + "Option.wav"));
+  MoveOverSwatch(*c, 5, 0);
+  EXPECT_EQ(c->HoverSwatch, -1);
+  MoveOverSwatch(*c, 5, 1);
+  EXPECT_EQ(c->HoverSwatch, 5);
+  c->Unload();
+  tk::CollectUnloadedForms();
+
+  m.HoverIndex = colours;
+  m.Form_MouseUp(1, 0, 0, 0);
+  c = tk::Find<frmClr>();
+  ASSERT_NE(c, nullptr);
+  MoveOverSwatch(*c, 6, 0);
+  EXPECT_EQ(c->HoverSwatch, 6);
 }
 
 }  // namespace
