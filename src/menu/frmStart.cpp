@@ -274,15 +274,15 @@ void frmStart::ReleaseOption(bool byKeys) {
   opening_ = false;
 }
 
-// The keys do what the mouse does: arrows and Tab hover, Return and space
+// The keys do what the mouse does: Tab and the arrows hover, Return and space
 // press and release; a kiosk's exit is held on the key as on the button.
 void frmStart::Form_KeyDown(int key, int shift) {
   switch (key) {
     case tk::kKeyTab: StepOption(shift & tk::kShiftMask ? -1 : 1); break;
-    case tk::kKeyRight:
-    case tk::kKeyDown: StepOption(1); break;
-    case tk::kKeyLeft:
-    case tk::kKeyUp: StepOption(-1); break;
+    case tk::kKeyRight: MoveToward(1, 0); break;
+    case tk::kKeyLeft: MoveToward(-1, 0); break;
+    case tk::kKeyDown: MoveToward(0, 1); break;
+    case tk::kKeyUp: MoveToward(0, -1); break;
     case tk::kKeyReturn:
     case tk::kKeySpace:
       // Held, the key repeats its press: only the first one counts.
@@ -306,15 +306,48 @@ void frmStart::Form_KeyUp(int key, int) {
 // From the lit option to the next in the keyboard's order; with none lit, to
 // the first (or the last, going back).
 void frmStart::StepOption(int step) {
-  if (Growing || opening_ || keyHeld_) return;
   const auto here = std::find(kKeyOrder.begin(), kKeyOrder.end(), HoverIndex);
   const int n = kOptions;
   int at = here != kKeyOrder.end() ? static_cast<int>(here - kKeyOrder.begin()) : step > 0 ? -1 : n;
   at = ((at + step) % n + n) % n;
+  LightByKeys(kKeyOrder[at]);
+}
+
+// An arrow lights the option that lies that way on the scene; at the scene's
+// edge it stays.
+void frmStart::MoveToward(double dx, double dy) {
+  if (HoverIndex == -1) return StepOption(1);
+  const int k = OptionToward(HoverIndex, dx, dy);
+  if (k != -1) LightByKeys(k);
+}
+
+int frmStart::OptionToward(int k, double dx, double dy) const {
+  const tk::Rect& from = OptionRect[k];
+  int best = -1;
+  double bestScore = 0;
+  for (int j = 0; j < kOptions; ++j) {
+    const tk::Rect& to = OptionRect[j];
+    const double vx = (to.Left + to.Width / 2) - (from.Left + from.Width / 2);
+    const double vy = (to.Top + to.Height / 2) - (from.Top + from.Height / 2);
+    const double along = vx * dx + vy * dy, across = std::fabs(vx * dy - vy * dx);
+    // Within 45 degrees of the key's way; straight ahead counts for more
+    // than off to the side.
+    if (j == k || along <= 0 || across > along) continue;
+    const double score = along + 2 * across;
+    if (best == -1 || score < bestScore) {
+      best = j;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void frmStart::LightByKeys(int k) {
+  if (Growing || opening_ || keyHeld_) return;
   // The pointer, wherever it rests, no longer says which option is lit.
   SetPointerAside();
-  HoverOption(kKeyOrder[at]);
-  OptionArea[kKeyOrder[at]]->SetFocus();
+  HoverOption(k);
+  OptionArea[k]->SetFocus();
 }
 
 // A ring fills over the tile while the press lasts; a release before it is

@@ -47,6 +47,9 @@ class frmStart : public tk::Form {
   void DrawOptions(int pressed);
   int HitTest(double x, double y) const;
   void GrowOption(int k, float stepDelay);
+  // The option an arrow key lights from option k: the nearest whose centre
+  // lies that way (dx, dy), -1 at the scene's edge.
+  int OptionToward(int k, double dx, double dy) const;
 
   // Window state, open to tests.
   int HoverIndex = -1;
@@ -66,6 +69,8 @@ class frmStart : public tk::Form {
  private:
   void HoverOption(int k);
   void StepOption(int step);
+  void MoveToward(double dx, double dy);
+  void LightByKeys(int k);
   void PressOption();
   void ReleaseOption(bool byKeys);
   void OpenOption(int k, bool byKeys);

@@ -450,7 +450,8 @@ TEST_F(MenuTest, KeysLightAndOpenOptionsAndTheirWindowWaitsForThePointerToMove) 
   EXPECT_EQ(LookOf(m, colours), 1);
   QTest::keyClick(m.Widget(), Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(m.HoverIndex, frmStart::KeyOrder()[2]);
-  QTest::keyClick(m.Widget(), Qt::Key_Right);
+  // The option left of the counting one on the scene.
+  QTest::keyClick(m.Widget(), Qt::Key_Left);
   EXPECT_EQ(m.HoverIndex, colours);
   TakePlayed();
   QTest::keyClick(m.Widget(), Qt::Key_Return);
@@ -470,6 +471,39 @@ TEST_F(MenuTest, KeysLightAndOpenOptionsAndTheirWindowWaitsForThePointerToMove) 
   ASSERT_NE(c, nullptr);
   MoveOverSwatch(*c, 6, 0);
   EXPECT_EQ(c->HoverSwatch, 6);
+}
+
+// The arrows go where they point on the scene and stay at its edge; from
+// any option they reach every other.
+TEST_F(MenuTest, ArrowsLightTheOptionThatLiesTheirWay) {
+  frmStart& m = OpenMenu();
+  enum { ABC, N123, NUMB, OTH, COL, BDY, VEG, ANI, OZ, QMRK, EXIT, WORD };
+  struct Move {
+    int from;
+    Qt::Key key;
+    int to;
+  } moves[] = {
+      {ABC, Qt::Key_Left, N123}, {ABC, Qt::Key_Down, EXIT},  {ABC, Qt::Key_Up, OTH},
+      {ABC, Qt::Key_Right, ABC}, {NUMB, Qt::Key_Left, COL},  {NUMB, Qt::Key_Down, OZ},
+      {WORD, Qt::Key_Up, ANI},   {WORD, Qt::Key_Down, QMRK}, {QMRK, Qt::Key_Left, QMRK},
+  };
+  for (const Move& mv : moves) {
+    m.HoverIndex = mv.from;
+    QTest::keyClick(m.Widget(), mv.key);
+    EXPECT_EQ(m.HoverIndex, mv.to) << mv.from << " " << mv.key;
+  }
+  for (int start = 0; start < frmStart::kOptions; ++start) {
+    std::set<int> reached{start};
+    std::vector<int> todo{start};
+    while (!todo.empty()) {
+      const int k = todo.back();
+      todo.pop_back();
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (const int j = m.OptionToward(k, dx, dy); j != -1 && reached.insert(j).second)
+          todo.push_back(j);
+    }
+    EXPECT_EQ(reached.size(), size_t{frmStart::kOptions}) << start;
+  }
 }
 
 }  // namespace
