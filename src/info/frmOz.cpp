@@ -78,6 +78,8 @@ void frmOz::Form_Load() {
   // Seen only when the background picture is missing.
   SetBackColor(tk::RGB(128, 128, 160));
   SetPicture(tk::LoadPicture(DataPath + "ScnOz.jpg"));
+  SetCaption("About");
+  SetTabOrder(KeyOrderWith({}));
   CenterForm(*this);
 }
 

@@ -40,19 +40,22 @@ tk::Form& Words(int category) {
 
 // In the order of media/menu.tsv, which gives each option its pictures and its introduction.
 constexpr frmStart::Option kOptionTable[] = {
-    {"ABC", 8942, 2550, kBig, true, Opens::Slide, Section<frmAbc>, -1},
-    {"123", 7500, 3200, kBig, true, Opens::Slide, Section<frm123>, -1},
-    {"NUMB", 5750, 3350, kBig, true, Opens::Slide, Section<frmNum>, -1},
-    {"OTH", 8200, 1430, kBig, true, Opens::Slide, Words, 4},
-    {"COL", 4250, 3250, kBig, true, Opens::Slide, Section<frmClr>, -1},
-    {"BDY", 6550, 2000, kBig, true, Opens::Slide, Words, 3},
-    {"VEG", 5050, 1900, kBig, true, Opens::Slide, Words, 2},
-    {"ANI", 3400, 1600, kBig, true, Opens::Slide, Words, 1},
-    {"Oz", kFollowsWidth, 5260, kBig, true, Opens::Slide, Section<frmOz>, -1},
-    {"QMRK", 2900, 4613, kSmall, false, Opens::Show, Section<frmBegin>, -1},
-    {"EXIT", 9550, 4400, kSmall, true, Opens::EndsRun, nullptr, -1},
-    {"WORD", 3100, 2813, kBig, true, Opens::Slide, Words, 0},
+    {"ABC", "Alphabet", 8942, 2550, kBig, true, Opens::Slide, Section<frmAbc>, -1},
+    {"123", "Numbers", 7500, 3200, kBig, true, Opens::Slide, Section<frm123>, -1},
+    {"NUMB", "Counting", 5750, 3350, kBig, true, Opens::Slide, Section<frmNum>, -1},
+    {"OTH", "Some More Words", 8200, 1430, kBig, true, Opens::Slide, Words, 4},
+    {"COL", "Colours", 4250, 3250, kBig, true, Opens::Slide, Section<frmClr>, -1},
+    {"BDY", "Parts of the body", 6550, 2000, kBig, true, Opens::Slide, Words, 3},
+    {"VEG", "Fruits & Vegetables", 5050, 1900, kBig, true, Opens::Slide, Words, 2},
+    {"ANI", "Animals, Birds & Insects", 3400, 1600, kBig, true, Opens::Slide, Words, 1},
+    {"Oz", "About", kFollowsWidth, 5260, kBig, true, Opens::Slide, Section<frmOz>, -1},
+    {"QMRK", "Help and licence", 2900, 4613, kSmall, false, Opens::Show, Section<frmBegin>, -1},
+    {"EXIT", "Exit", 9550, 4400, kSmall, true, Opens::EndsRun, nullptr, -1},
+    {"WORD", "All words", 3100, 2813, kBig, true, Opens::Slide, Words, 0},
 };
+
+// The sections first, the words after them, the exit last.
+constexpr std::array<int, frmStart::kOptions> kKeyOrder = {0, 1, 2, 4, 11, 7, 6, 5, 3, 8, 9, 10};
 
 constexpr bool RowsFollowTheMediaTable() {
   if (sizeof(kOptionTable) / sizeof(kOptionTable[0]) != tables::kMenuRows) return false;
@@ -71,6 +74,16 @@ constexpr bool EachCategoryHasOneOption() {
   return true;
 }
 static_assert(EachCategoryHasOneOption(), "every word category opens from one option");
+
+constexpr bool KeysReachEveryOption() {
+  for (int k = 0; k < frmStart::kOptions; ++k) {
+    int seen = 0;
+    for (int o : kKeyOrder) seen += o == k;
+    if (seen != 1) return false;
+  }
+  return true;
+}
+static_assert(KeysReachEveryOption(), "the keyboard steps through every option once");
 
 constexpr int kHelpInterval = 400;
 constexpr float kGrowStep = 0.005f;
@@ -97,7 +110,21 @@ const frmStart::Option& frmStart::Options(int k) {
   return kOptionTable[k];
 }
 
+const std::array<int, frmStart::kOptions>& frmStart::KeyOrder() {
+  return kKeyOrder;
+}
+
 void frmStart::Form_Load() {
+  SetCaption("Zorvik");
+  for (int k = 0; k < kOptions; ++k) {
+    OptionArea[k] = std::make_unique<tk::Area>(*this);
+    OptionArea[k]->SetName(kOptionTable[k].name);
+    // Pressed by assistive technology: as the keys open it.
+    OptionArea[k]->Click = [this, k] {
+      HoverOption(k);
+      ReleaseOption(true);
+    };
+  }
   for (int i = 0; i < kOptions; ++i) IntroSound[i] = tables::kMenu[i].intro;
   SetMediaPaths();
   PlaySound(DataPath + "Start.wav");
@@ -123,6 +150,7 @@ void frmStart::Form_Resize() {
     const Option& row = kOptionTable[i];
     const float left = row.left == kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
     OptionRect[i] = tk::Rect{left, row.top, row.size, row.size};
+    OptionArea[i]->Move(left, row.top, row.size, row.size);
   }
   DrawTitles();
   DrawOptions(-1);
@@ -188,14 +216,17 @@ void frmStart::Form_Unload(bool&) {
 
 void frmStart::Form_MouseMove(int, int, double x, double y) {
   if (Growing) return;
-  const int k = HitTest(x, y);
-  if (k != HoverIndex) {
-    HoverIndex = k;
-    DrawTitles();
-    DrawOptions(-1);
-    TmrHelp.SetEnabled(true);
-  }
+  HoverOption(HitTest(x, y));
   SetMousePointer(HoverIndex == -1 ? tk::Pointer::Arrow : tk::Pointer::Hand);
+}
+
+// The option lights up; its introduction follows after the help timer's pause.
+void frmStart::HoverOption(int k) {
+  if (k == HoverIndex) return;
+  HoverIndex = k;
+  DrawTitles();
+  DrawOptions(-1);
+  TmrHelp.SetEnabled(true);
 }
 
 void frmStart::TmrHelp_Timer() {
@@ -209,9 +240,7 @@ void frmStart::TmrHelp_Timer() {
 
 void frmStart::Form_MouseDown(int, int, double, double) {
   if (opening_) return;
-  TmrHelp.SetEnabled(false);
-  DrawTitles();
-  DrawOptions(HoverIndex);
+  PressOption();
   // A finger has no hover to wait on: the option says what it is as it is pressed.
   if (tk::PointerIsFinger() && HoverIndex != -1 && !SectionOpen(*this) &&
       !IntroSound[HoverIndex].empty())
@@ -221,7 +250,17 @@ void frmStart::Form_MouseDown(int, int, double, double) {
     HoldToExit(HoverIndex);
 }
 
+void frmStart::PressOption() {
+  TmrHelp.SetEnabled(false);
+  DrawTitles();
+  DrawOptions(HoverIndex);
+}
+
 void frmStart::Form_MouseUp(int, int, double, double) {
+  ReleaseOption(false);
+}
+
+void frmStart::ReleaseOption(bool byKeys) {
   TmrHelp.SetEnabled(false);
   exitHeld_ = false;
   if (HoverIndex == -1 || opening_ || SectionOpen(*this)) return;
@@ -231,8 +270,84 @@ void frmStart::Form_MouseUp(int, int, double, double) {
   opening_ = true;
   PlaySound(DataPath + "Option.wav");
   if (kOptionTable[k].grows) GrowOption(k, kGrowStep);
-  OpenOption(k);
+  OpenOption(k, byKeys);
   opening_ = false;
+}
+
+// The keys do what the mouse does: Tab and the arrows hover, Return and space
+// press and release; a kiosk's exit is held on the key as on the button.
+void frmStart::Form_KeyDown(int key, int shift) {
+  switch (key) {
+    case tk::kKeyTab: StepOption(shift & tk::kShiftMask ? -1 : 1); break;
+    case tk::kKeyRight: MoveToward(1, 0); break;
+    case tk::kKeyLeft: MoveToward(-1, 0); break;
+    case tk::kKeyDown: MoveToward(0, 1); break;
+    case tk::kKeyUp: MoveToward(0, -1); break;
+    case tk::kKeyReturn:
+    case tk::kKeySpace:
+      // Held, the key repeats its press: only the first one counts.
+      if (keyHeld_ || opening_) return;
+      keyHeld_ = true;
+      PressOption();
+      if (tk::Kiosk() && HoverIndex != -1 && kOptionTable[HoverIndex].opens == Opens::EndsRun &&
+          !SectionOpen(*this))
+        HoldToExit(HoverIndex);
+      break;
+    default: break;
+  }
+}
+
+void frmStart::Form_KeyUp(int key, int) {
+  if ((key != tk::kKeyReturn && key != tk::kKeySpace) || !keyHeld_) return;
+  keyHeld_ = false;
+  ReleaseOption(true);
+}
+
+// From the lit option to the next in the keyboard's order; with none lit, to
+// the first (or the last, going back).
+void frmStart::StepOption(int step) {
+  const auto here = std::find(kKeyOrder.begin(), kKeyOrder.end(), HoverIndex);
+  const int n = kOptions;
+  int at = here != kKeyOrder.end() ? static_cast<int>(here - kKeyOrder.begin()) : step > 0 ? -1 : n;
+  at = ((at + step) % n + n) % n;
+  LightByKeys(kKeyOrder[at]);
+}
+
+// An arrow lights the option that lies that way on the scene; at the scene's
+// edge it stays.
+void frmStart::MoveToward(double dx, double dy) {
+  if (HoverIndex == -1) return StepOption(1);
+  const int k = OptionToward(HoverIndex, dx, dy);
+  if (k != -1) LightByKeys(k);
+}
+
+int frmStart::OptionToward(int k, double dx, double dy) const {
+  const tk::Rect& from = OptionRect[k];
+  int best = -1;
+  double bestScore = 0;
+  for (int j = 0; j < kOptions; ++j) {
+    const tk::Rect& to = OptionRect[j];
+    const double vx = (to.Left + to.Width / 2) - (from.Left + from.Width / 2);
+    const double vy = (to.Top + to.Height / 2) - (from.Top + from.Height / 2);
+    const double along = vx * dx + vy * dy, across = std::fabs(vx * dy - vy * dx);
+    // Within 45 degrees of the key's way; straight ahead counts for more
+    // than off to the side.
+    if (j == k || along <= 0 || across > along) continue;
+    const double score = along + 2 * across;
+    if (best == -1 || score < bestScore) {
+      best = j;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void frmStart::LightByKeys(int k) {
+  if (Growing || opening_ || keyHeld_) return;
+  // The pointer, wherever it rests, no longer says which option is lit.
+  SetPointerAside();
+  HoverOption(k);
+  OptionArea[k]->SetFocus();
 }
 
 // A ring fills over the tile while the press lasts; a release before it is
@@ -260,7 +375,7 @@ void frmStart::HoldToExit(int k) {
       // The held exit ends the run: no window it leaves open keeps a kiosk going.
       for (tk::Form* f : tk::LoadedForms())
         if (f != this) f->Unload();
-      OpenOption(k);
+      OpenOption(k, false);
       return;
     }
     Delay(0.02f);
@@ -271,13 +386,15 @@ void frmStart::HoldToExit(int k) {
   DrawOptions(-1);
 }
 
-void frmStart::OpenOption(int k) {
+void frmStart::OpenOption(int k, bool byKeys) {
   const Option& o = kOptionTable[k];
   if (o.opens == Opens::EndsRun) {
     Unload();
     return;
   }
   tk::Form& f = o.window(o.category);
+  // A switch user's window comes wherever the pointer was left.
+  if (byKeys) f.SetPointerAside();
   if (o.opens == Opens::Slide)
     ZoomOpen(f, *this);
   else

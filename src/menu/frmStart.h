@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "tables/Menu.h"
@@ -18,6 +19,7 @@ class frmStart : public tk::Form {
   struct Option {
     enum class Opens { Slide, Show, EndsRun };
     const char* code;
+    const char* name;  // what it opens, for assistive technology
     double left, top, size;
     bool grows;  // the press first grows its picture to the whole window
     Opens opens;
@@ -37,12 +39,17 @@ class frmStart : public tk::Form {
   void Form_MouseMove(int button, int shift, double x, double y) override;
   void Form_MouseDown(int button, int shift, double x, double y) override;
   void Form_MouseUp(int button, int shift, double x, double y) override;
+  void Form_KeyDown(int key, int shift) override;
+  void Form_KeyUp(int key, int shift) override;
   void TmrHelp_Timer();
 
   void DrawTitles();
   void DrawOptions(int pressed);
   int HitTest(double x, double y) const;
   void GrowOption(int k, float stepDelay);
+  // The option an arrow key lights from option k: the nearest whose centre
+  // lies that way (dx, dy), -1 at the scene's edge.
+  int OptionToward(int k, double dx, double dy) const;
 
   // Window state, open to tests.
   int HoverIndex = -1;
@@ -54,13 +61,25 @@ class frmStart : public tk::Form {
   // Index k normal, k + kOptions over, k + 2 * kOptions down.
   std::array<tk::Picture, 3 * kOptions> Pictures;
   tk::Timer TmrHelp;
+  // The options as assistive technology sees them: push buttons over the pictures.
+  std::array<std::unique_ptr<tk::Area>, kOptions> OptionArea;
+  // The order the keyboard steps through the options in.
+  static const std::array<int, kOptions>& KeyOrder();
 
  private:
-  void OpenOption(int k);
+  void HoverOption(int k);
+  void StepOption(int step);
+  void MoveToward(double dx, double dy);
+  void LightByKeys(int k);
+  void PressOption();
+  void ReleaseOption(bool byKeys);
+  void OpenOption(int k, bool byKeys);
   void HoldToExit(int k);
   // Set from a release on an option until its window is open: a second
   // release meanwhile is dropped, so no second window opens.
   bool opening_ = false;
   // The kiosk's exit option is held down.
   bool exitHeld_ = false;
+  // Return or space is down, pressed on this window.
+  bool keyHeld_ = false;
 };

@@ -9,7 +9,7 @@ constexpr int kAutoInterval = 1500;
 }
 
 SectionFrame::SectionFrame(const FrameOptions& options) : picClose(*this), options_(options) {
-  StyleButton(picClose, "Lets exit this section.", 480);
+  StyleButton(picClose, "Lets exit this section.", "Close", 480);
   picClose.SetPicture(ClosePicture());
   picClose.SetStretch(true);
   picClose.Click = [this] { picClose_Click(); };
@@ -17,8 +17,8 @@ SectionFrame::SectionFrame(const FrameOptions& options) : picClose(*this), optio
   if (options_.stepButtons) {
     picPrev = std::make_unique<tk::Image>(*this);
     picNext = std::make_unique<tk::Image>(*this);
-    StyleButton(*picPrev, options_.prevTip, 480);
-    StyleButton(*picNext, options_.nextTip, 480);
+    StyleButton(*picPrev, options_.prevTip, options_.prevName, 480);
+    StyleButton(*picNext, options_.nextTip, options_.nextName, 480);
     picPrev->SetPicture(ArrowPicture(ArrowDir::Left));
     picNext->SetPicture(ArrowPicture(ArrowDir::Right));
     AddPressedLook(*picPrev);
@@ -28,7 +28,7 @@ SectionFrame::SectionFrame(const FrameOptions& options) : picClose(*this), optio
   }
   if (options_.stepButtons && options_.autoButton) {
     picAuto = std::make_unique<tk::Image>(*this);
-    StyleButton(*picAuto, "Auto On/Off", 600);
+    StyleButton(*picAuto, "Auto On/Off", "Auto play", 600);
     picAuto->SetPicture(ComputerPicture());
     picAuto->SetStretch(true);
     picAuto->Click = [this] { picAuto_Click(); };
@@ -39,15 +39,25 @@ SectionFrame::SectionFrame(const FrameOptions& options) : picClose(*this), optio
   }
 }
 
-void SectionFrame::StyleButton(tk::Image& button, const char* tip, double size) {
+void SectionFrame::StyleButton(tk::Image& button, const char* tip, const char* name, double size) {
   button.Move(button.Left(), button.Top(), size, size);
   button.SetToolTip(tip);
+  button.SetName(name);
   button.SetMousePointer(tk::Pointer::Hand);
 }
 
 void SectionFrame::AddPressedLook(tk::Image& button) {
   button.MouseDown = [&button](int, int, double, double) { button.SetBorder(true); };
   button.MouseUp = [&button](int, int, double, double) { button.SetBorder(false); };
+}
+
+std::vector<tk::Control*> SectionFrame::KeyOrderWith(std::vector<tk::Control*> controls,
+                                                     std::vector<tk::Control*> beforeClose) {
+  for (tk::Image* b : {picPrev.get(), picAuto.get(), picNext.get()})
+    if (b) controls.push_back(b);
+  controls.insert(controls.end(), beforeClose.begin(), beforeClose.end());
+  controls.push_back(&picClose);
+  return controls;
 }
 
 void SectionFrame::LayoutFrame() {

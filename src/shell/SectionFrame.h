@@ -16,6 +16,9 @@ struct FrameOptions {
   bool labelClickStopsAuto = false;  // the counting window
   const char* prevTip = "Previous Number";
   const char* nextTip = "Next Number";
+  // What the two say to assistive technology: their tooltips' meaning.
+  const char* prevName = "Previous";
+  const char* nextName = "Next";
 };
 
 // The common frame of every window the menu slides in: the close button, the
@@ -60,8 +63,12 @@ class SectionFrame : public tk::Form {
   void LayoutFrame();
   // Gives a picture button the pressed look: a single-line border while held.
   static void AddPressedLook(tk::Image& button);
-  // Makes a button of the frame's kind: hand cursor, tooltip, size.
-  static void StyleButton(tk::Image& button, const char* tip, double size);
+  // Makes a button of the frame's kind: hand cursor, tooltip, name, size.
+  static void StyleButton(tk::Image& button, const char* tip, const char* name, double size);
+  // The frame's buttons in the keyboard's order after the window's own
+  // controls: previous, auto, next, then what the window adds, then close.
+  std::vector<tk::Control*> KeyOrderWith(std::vector<tk::Control*> controls,
+                                         std::vector<tk::Control*> beforeClose = {});
 
  private:
   FrameOptions options_;

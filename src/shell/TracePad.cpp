@@ -92,6 +92,7 @@ TracePad::TracePad(SectionFrame& form, tk::PictureBox& surface, const BoardStyle
       leniency_(std::make_shared<trace::Leniency>()) {
   picTrace.Move(0, 0, 480, 480);
   picTrace.SetToolTip("Trace");
+  picTrace.SetName("Trace");
   picTrace.SetMousePointer(tk::Pointer::Hand);
   picTrace.SetPicture(PencilPicture());
   picTrace.SetStretch(true);

@@ -47,14 +47,22 @@ class KeyPreview : public QObject {
     auto* e = static_cast<QKeyEvent*>(ev);
     auto* w = static_cast<QWidget*>(obj);
     // A key a control ignores travels on to its parents as the same event;
-    // the window has seen it already.
-    if (e == last_ && ev->type() == lastType_ && e->key() == lastKey_ && lastReceiver_ &&
-        w != lastReceiver_ && w->isAncestorOf(lastReceiver_))
+    // the window has seen it already, perhaps long ago: its handlers may
+    // have waited and seen other keys meanwhile.
+    for (auto it = seen_.begin(); it != seen_.end(); ++it) {
+      if (it->event != e || it->type != ev->type() || it->key != e->key() ||
+          it->timestamp != e->timestamp() || !it->receiver || w == it->receiver ||
+          !w->isAncestorOf(it->receiver))
+        continue;
+      if (w->isWindow()) seen_.erase(it);  // the last it travels to
       return false;
-    last_ = e;
-    lastType_ = ev->type();
-    lastKey_ = e->key();
-    lastReceiver_ = w;
+    }
+    // The toolkit's own controls have no use for keys: those stop there.
+    const bool keyless = !w->isWindow() && w->metaObject() == &QWidget::staticMetaObject;
+    if (!w->isWindow() && !keyless) {
+      seen_.push_back({e, ev->type(), e->key(), e->timestamp(), w});
+      if (seen_.size() > 64) seen_.erase(seen_.begin());
+    }
     Form* f = FormOfWidget(w);
     if (!f) return false;
     const int code =
@@ -68,14 +76,21 @@ class KeyPreview : public QObject {
     } else if (!e->isAutoRepeat() && code) {
       f->Form_KeyUp(code, shift);
     }
-    return false;
+    // The window's own keys come first; the focus ring has what is left.
+    if (IsLoaded(f) && internal::RingKey(*f, *e)) return true;
+    return keyless;
   }
 
  private:
-  const QKeyEvent* last_ = nullptr;
-  QEvent::Type lastType_ = QEvent::None;
-  int lastKey_ = 0;
-  QPointer<QWidget> lastReceiver_;
+  struct Seen {
+    const QKeyEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+    QPointer<QWidget> receiver;
+  };
+  // The keys on their way from a control of Qt's own up to the window.
+  std::vector<Seen> seen_;
 };
 
 // Without a window manager a click is what makes a window active, and what
@@ -114,6 +129,10 @@ void QueueSweep() {
 }  // namespace
 
 namespace internal {
+
+Form* FormOf(const QWidget* w) {
+  return FormOfWidget(w);
+}
 
 void Loaded(Form* f) {
   if (!IsLoaded(f)) g_loaded.push_back(f);
@@ -227,6 +246,7 @@ void InitApplication() {
   static ClickActivates clicks;
   qApp->installEventFilter(&clicks);
   internal::InstallStage();
+  internal::InstallAccess();
   CurrentPump();
 }
 

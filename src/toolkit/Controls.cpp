@@ -32,7 +32,15 @@ class MouseWidget : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* e) override {
     pressed_ = true;
-    if (Live()) Send(c_.MouseDown, e);
+    if (!Live()) return;
+    // A pointer set aside is back: the press comes where it has been all along.
+    Form& f = c_.OwnerForm();
+    if (f.PointerAside()) {
+      f.SetPointerAside(false);
+      Send(c_.MouseMove, e);
+      if (!Live()) return;
+    }
+    Send(c_.MouseDown, e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const bool wasPressed = pressed_;
@@ -45,7 +53,8 @@ class MouseWidget : public QWidget {
     if (wasPressed && inside && e->button() == Qt::LeftButton && c_.Click) c_.Click();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (Live()) Send(c_.MouseMove, e);
+    const QPoint at = e->globalPosition().toPoint();
+    if (Live() && c_.OwnerForm().TakesPointerMove(at.x(), at.y())) Send(c_.MouseMove, e);
   }
   void leaveEvent(QEvent*) override {
     if (!Live() || !c_.MouseLeave) return;
@@ -76,6 +85,7 @@ Control::~Control() {
 
 void Control::Attach(QWidget* widget) {
   widget_ = widget;
+  internal::MarkControl(widget_, this);
   Place();
   widget_->show();
 }
@@ -138,6 +148,7 @@ void Control::CopyPlaceFrom(const Control& other) {
   height_ = other.height_;
   Place();
   if (widget_ && other.widget_) {
+    internal::CopyRole(other.widget_, widget_);
     widget_->setToolTip(other.widget_->toolTip());
     if (other.widget_->testAttribute(Qt::WA_SetCursor)) widget_->setCursor(other.widget_->cursor());
   }
@@ -177,6 +188,7 @@ Label::Label(Container& c)
       fontStore_(std::make_unique<QFont>(MakeFont("MS Sans Serif", 8.25, false))),
       font_(*fontStore_) {
   Attach(new LabelWidget(c.ContainerWidget(), *this));
+  SetRole(Role::Text);
 }
 
 void Label::CopyFrom(const Label& o) {
@@ -188,6 +200,7 @@ void Label::CopyFrom(const Label& o) {
   border_ = o.border_;
   align_ = o.align_;
   CopyPlaceFrom(o);
+  NameFollows(caption_);
   SetVisible(false);
   LookChanged();
 }
@@ -200,6 +213,7 @@ void Label::LookChanged() {
 void Label::SetCaption(const std::string& s) {
   if (s == caption_) return;
   caption_ = s;
+  NameFollows(caption_);
   LookChanged();
 }
 void Label::SetFont(const std::string& name, double points, bool bold) {
@@ -272,6 +286,7 @@ Image::Image(Container& c) : Control(c) {
   auto* w = new ImageWidget(c.ContainerWidget(), *this);
   w->setAttribute(Qt::WA_TranslucentBackground);
   Attach(w);
+  SetRole(Role::Button);
 }
 void Image::SetPicture(const tk::Picture& p) {
   picture_ = p;
@@ -325,6 +340,7 @@ class PictureBoxWidget : public MouseWidget {
 
 PictureBox::PictureBox(Container& c) : Control(c), Canvas(1, 1) {
   Attach(new PictureBoxWidget(c.ContainerWidget(), *this));
+  SetRole(Role::Picture);
 }
 
 double PictureBox::ScaleWidth() const {
@@ -394,7 +410,12 @@ void CheckBox::SetValue(int v) {
 }
 void CheckBox::SetCaption(const std::string& s) {
   caption_ = s;
+  // Read as one line, whatever breaks it on the screen.
+  NameFollows(caption_);
   Rewrap();
+}
+void CheckBox::Press() {
+  if (OwnerForm().Loaded()) box_->click();
 }
 std::string CheckBox::Caption() const {
   return caption_;

@@ -23,6 +23,8 @@ class Control;
 
 enum class Pointer { Default, Arrow, Hand, NoDrop };
 enum class Align { Left, Right, Center };
+// What a control is to assistive technology (screen readers, switch access).
+enum class Role { Text, Button, Picture, CheckBox };
 
 // Mouse buttons as the handlers see them.
 constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
@@ -71,9 +73,18 @@ class Control {
   Form& OwnerForm() const { return container_.OwnerForm(); }
   QWidget* Widget() const { return widget_; }
 
+  // The name assistive technology reads for the control; a change is announced.
+  void SetName(const std::string& name);
+  std::string Name() const;
+  void SetRole(Role r);
+  // What Return or space does to the control in the focus ring: its click.
+  virtual void Press();
+
   std::function<void()> Click;
   MouseHandler MouseDown, MouseUp, MouseMove;
   std::function<void()> MouseLeave;  // the pointer left the control
+  // The keyboard focus came to the control.
+  std::function<void()> GotFocus;
 
  protected:
   explicit Control(Container& container);
@@ -81,10 +92,13 @@ class Control {
   void Attach(QWidget* widget);
   virtual void GeometryChanged() {}
   void CopyPlaceFrom(const Control& other);
+  // A caption the name follows, unless the window gave one of its own.
+  void NameFollows(const std::string& text);
 
  private:
   void Place();
   Container& container_;
+  bool named_ = false;  // a name of its own rather than a label's caption
   QWidget* widget_ = nullptr;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
@@ -117,6 +131,7 @@ class Label : public Control {
 
  private:
   friend class LabelWidget;
+  friend class Control;
   void LookChanged();
   std::string caption_;
   std::unique_ptr<QFont> fontStore_;  // by pointer: windows see no Qt
@@ -185,6 +200,8 @@ class CheckBox : public Control {
   void SetFont(const std::string& name, double points, bool bold);
   void SetForeColor(Color c);
   void SetBackColor(Color c);
+  // Ticks or unticks it as a click does.
+  void Press() override;
 
  protected:
   void GeometryChanged() override { Rewrap(); }
@@ -196,6 +213,14 @@ class CheckBox : public Control {
   std::string caption_;
   int value_ = 0;
   Color fore_{0, 0, 0}, back_{192, 192, 192};
+};
+
+// A place on a window that the window draws itself (a menu option, a colour
+// swatch): named for assistive technology and able to take the keyboard focus.
+// The mouse goes through it to what lies beneath; it draws nothing.
+class Area : public Control {
+ public:
+  explicit Area(Container& c);
 };
 
 // A borderless container with its own twips coordinates.

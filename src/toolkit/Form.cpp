@@ -120,6 +120,13 @@ class FormWidget : public QWidget {
     if (!f_.loaded_) return;
     pressed_ = true;
     const QPointF p = e->position();
+    // A pointer set aside is back: the press comes where it has been all along.
+    if (f_.PointerAside()) {
+      f_.SetPointerAside(false);
+      f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
+                        ToTwips(p.y()));
+      if (!f_.loaded_) return;
+    }
     f_.Form_MouseDown(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
                       ToTwips(p.y()));
   }
@@ -136,6 +143,8 @@ class FormWidget : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     if (!f_.loaded_) return;
+    const QPoint at = e->globalPosition().toPoint();
+    if (!f_.TakesPointerMove(at.x(), at.y())) return;
     const QPointF p = e->position();
     f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
                       ToTwips(p.y()));
@@ -158,6 +167,7 @@ Form::Form()
       widget_(std::make_unique<FormWidget>(*this)),
       laidOutStore_(std::make_unique<QSize>()),
       laidOutSize_(*laidOutStore_) {
+  internal::MarkWindow(widget_.get());
   widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   widget_->resize(800, 600);
   widget_->setFixedSize(800, 600);

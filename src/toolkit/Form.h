@@ -19,6 +19,7 @@ class Timer;
 // Key codes the handlers see (letters and digits are their capital ASCII codes).
 enum KeyCode : int {
   kKeyBack = 8,
+  kKeyTab = 9,
   kKeyReturn = 13,
   kKeyEscape = 27,
   kKeySpace = 32,
@@ -101,6 +102,20 @@ class Form : public Canvas, public Container {
   bool Loaded() const { return loaded_; }
 
   void SetMousePointer(Pointer p);
+
+  // The controls that Tab and Shift+Tab move a visible focus ring over, in
+  // this order; Return or space presses the one in the ring. Hidden ones are
+  // passed over.
+  void SetTabOrder(std::vector<Control*> order);
+  const std::vector<Control*>& TabOrder() const { return tabOrder_; }
+  // The control with the keyboard focus, or nullptr.
+  Control* FocusedControl() const;
+  // Until the pointer next moves, the window behaves as if it were outside
+  // it: for a window opened from the keyboard, which may come to lie under
+  // a pointer that rests where the child left it.
+  void SetPointerAside(bool aside = true);
+  bool PointerAside() const { return pointerAside_; }
+
   // Repaints now: runs Form_Paint.
   void Refresh();
   // Repaints at the next event pass; several requests make one paint.
@@ -114,6 +129,12 @@ class Form : public Canvas, public Container {
   void RunPaint();
   void RunResize();
   void RunActivate();
+  // A mouse move at this global place in pixels: false while the pointer is
+  // aside and has not moved; a move elsewhere ends that.
+  bool TakesPointerMove(int globalX, int globalY);
+  // The widget that draws the focus ring, or nullptr before the first Tab.
+  QWidget* Ring() const { return ring_; }
+  void SetRing(QWidget* ring) { ring_ = ring; }
 
  protected:
   void LayerChanged(const QRect& pixels) override;
@@ -142,6 +163,10 @@ class Form : public Canvas, public Container {
   std::unique_ptr<QSize> laidOutStore_;  // by pointer: windows see no Qt
   QSize& laidOutSize_;
   std::vector<Timer*> timers_;
+  std::vector<Control*> tabOrder_;
+  QWidget* ring_ = nullptr;  // a child of the window's widget
+  bool pointerAside_ = false;
+  int asideX_ = 0, asideY_ = 0;
 };
 
 // The windows now loaded, in load order.

@@ -47,6 +47,18 @@ xkb_keymap* KeyboardKeymap();
 // The key code a window's key handlers see; letter and digit keys are read
 // by their place in keymap when there is one and the event has a scan code.
 int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap);
+// The window a widget lies in, or nullptr.
+Form* FormOf(const QWidget* w);
+// Assistive technology: the control behind a widget, the window's widget,
+// names, and the focus ring's keys (true: the key is the ring's, taken from
+// the widget in focus).
+void MarkControl(QWidget* w, Control* c);
+void MarkWindow(QWidget* w);
+Control* ControlOf(const QWidget* w);
+void CopyRole(const QWidget* from, QWidget* to);
+void ApplyName(QWidget* w, const std::string& name);
+void InstallAccess();
+bool RingKey(Form& f, const QKeyEvent& e);
 // In full screen, masks off what of a top-level window lies outside the stage.
 void ClipToStage(QWidget* w);
 // F11, and the watch on the screens that keeps the stage on one.

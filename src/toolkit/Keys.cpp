@@ -167,7 +167,8 @@ int KeyCodeOf(const QKeyEvent& e, xkb_keymap* keymap) {
     case Qt::Key_Enter: return kKeyReturn;
     case Qt::Key_Space: return kKeySpace;
     case Qt::Key_Backspace: return kKeyBack;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return kKeyTab;
     case Qt::Key_Shift: return 16;
     case Qt::Key_Control: return 17;
     case Qt::Key_Alt: return 18;

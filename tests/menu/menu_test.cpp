@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QTest>
 #include <memory>
 #include <set>
@@ -420,6 +423,87 @@ TEST_F(MenuTest, MinimisedMenuLaysOutNothingAndWarnsAgainOnRestore) {
   QCoreApplication::processEvents();
   m.Form_Resize();
   EXPECT_GE(boxes.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A mouse move that says the pointer is where it rested (the window came
+// under it) or one pixel on, over swatch k of the colours window.
+void MoveOverSwatch(frmClr& c, int k, int nudge) {
+  const QPoint local = c.Swatch[k]->Widget()->geometry().center() - c.Pic.Widget()->pos();
+  const QPoint global = QCursor::pos() + QPoint(nudge, 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(c.Pic.Widget(), &move);
+}
+
+// From the keys the lit option moves in the keyboard's order and opens on
+// Return; the window it opens takes no hover from a pointer that has not
+// moved since, while one opened by the mouse does.
+TEST_F(MenuTest, KeysLightAndOpenOptionsAndTheirWindowWaitsForThePointerToMove) {
+  frmStart& m = OpenMenu();
+  ASSERT_EQ(m.HoverIndex, 0);
+  const int colours = 4;
+  while (m.HoverIndex != colours) QTest::keyClick(m.Widget(), Qt::Key_Tab);
+  EXPECT_EQ(LookOf(m, colours), 1);
+  QTest::keyClick(m.Widget(), Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(m.HoverIndex, frmStart::KeyOrder()[2]);
+  // The option left of the counting one on the scene.
+  QTest::keyClick(m.Widget(), Qt::Key_Left);
+  EXPECT_EQ(m.HoverIndex, colours);
+  TakePlayed();
+  QTest::keyClick(m.Widget(), Qt::Key_Return);
+  frmClr* c = tk::Find<frmClr>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(Played(DataPath + "Option.wav"));
+  MoveOverSwatch(*c, 5, 0);
+  EXPECT_EQ(c->HoverSwatch, -1);
+  MoveOverSwatch(*c, 5, 1);
+  EXPECT_EQ(c->HoverSwatch, 5);
+  c->Unload();
+  tk::CollectUnloadedForms();
+
+  m.HoverIndex = colours;
+  m.Form_MouseUp(1, 0, 0, 0);
+  c = tk::Find<frmClr>();
+  ASSERT_NE(c, nullptr);
+  MoveOverSwatch(*c, 6, 0);
+  EXPECT_EQ(c->HoverSwatch, 6);
+}
+
+// The arrows go where they point on the scene and stay at its edge; from
+// any option they reach every other.
+TEST_F(MenuTest, ArrowsLightTheOptionThatLiesTheirWay) {
+  frmStart& m = OpenMenu();
+  enum { ABC, N123, NUMB, OTH, COL, BDY, VEG, ANI, OZ, QMRK, EXIT, WORD };
+  struct Move {
+    int from;
+    Qt::Key key;
+    int to;
+  } moves[] = {
+      {ABC, Qt::Key_Left, N123}, {ABC, Qt::Key_Down, EXIT},  {ABC, Qt::Key_Up, OTH},
+      {ABC, Qt::Key_Right, ABC}, {NUMB, Qt::Key_Left, COL},  {NUMB, Qt::Key_Down, OZ},
+      {WORD, Qt::Key_Up, ANI},   {WORD, Qt::Key_Down, QMRK}, {QMRK, Qt::Key_Left, QMRK},
+  };
+  for (const Move& mv : moves) {
+    m.HoverIndex = mv.from;
+    QTest::keyClick(m.Widget(), mv.key);
+    EXPECT_EQ(m.HoverIndex, mv.to) << mv.from << " " << mv.key;
+  }
+  for (int start = 0; start < frmStart::kOptions; ++start) {
+    std::set<int> reached{start};
+    std::vector<int> todo{start};
+    while (!todo.empty()) {
+      const int k = todo.back();
+      todo.pop_back();
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (const int j = m.OptionToward(k, dx, dy); j != -1 && reached.insert(j).second)
+          todo.push_back(j);
+    }
+    EXPECT_EQ(reached.size(), size_t{frmStart::kOptions}) << start;
+  }
 }
 
 }  // namespace

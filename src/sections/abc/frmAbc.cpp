@@ -60,6 +60,7 @@ frmAbc::frmAbc() : SectionFrame(FrameOptions()), Picture1(*this), Picture2(*this
   a.SetForeColor(kFirstLabelText);
   a.SetMousePointer(tk::Pointer::Hand);
   a.SetToolTip("Click");
+  a.SetRole(tk::Role::Button);
   a.Click = [this] { Label1_Click(0); };
 
   Picture1.Move(0, 0, kCapitalBoard.width, kCapitalBoard.height);
@@ -123,6 +124,14 @@ void frmAbc::Form_Load() {
     l.SetForeColor(tk::kWhite);
     l.Click = [this, i] { Label1_Click(i); };
   }
+  SetCaption("Alphabet");
+  std::vector<tk::Control*> order;
+  for (auto& l : Label1) order.push_back(l.get());
+  order.insert(order.end(), {&Picture1, &Picture2, &picMain});
+  for (auto& icon : picIcon) order.push_back(icon.get());
+  // The small board's switch stands above the capital's.
+  order.insert(order.end(), {chkCase[1].get(), chkCase[0].get()});
+  SetTabOrder(KeyOrderWith(order, {&TraceMode->picTrace}));
   CenterForm(*this);
 }
 
@@ -268,15 +277,18 @@ void frmAbc::LoadLetterWords(const std::string& letter) {
     if (!NameStaysInFolder(PictureNameOf(entry))) entry.clear();
   picMain.Cls();
   picMain.Tag = kLoadingTag;
+  picMain.SetName(WordOf(picMain.Tag));
   for (auto& icon : picIcon) {
     icon->Cls();
     icon->Tag.clear();
+    icon->SetName("");
   }
   // Last to first: the first word is shown large next, from the picture
   // loaded last, which is kept.
   for (size_t k = std::min(LetterWords_.size(), picIcon.size()); k-- > 0;) {
     DrawWordPicture(*picIcon[k], LetterWords_[k]);
     picIcon[k]->Tag = LetterWords_[k];
+    picIcon[k]->SetName(WordOf(LetterWords_[k]));
   }
 }
 
@@ -294,6 +306,7 @@ void frmAbc::picIcon_Click(int index) {
     if (NameStaysInFolder(PictureNameOf(tag)) && FileExists(sound)) PlaySound(sound);
   }
   picMain.Tag = tag;
+  picMain.SetName(WordOf(tag));
   Refresh();
 }
 
@@ -308,13 +321,15 @@ void frmAbc::DrawAlphabetTitle() {
 }
 
 void frmAbc::WriteCapital() {
+  if (Picture1.Visible()) Picture1.SetName("Capital " + CurLetter_);
   WriteBoard(Picture1, CapWriter.get(), kCapitalBoard, CurLetter_);
 }
 
 void frmAbc::WriteSmall() {
-  WriteBoard(
-      Picture2, SmallWriter.get(), kSmallBoard,
-      std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(CurLetter_[0])))));
+  const std::string small(
+      1, static_cast<char>(std::tolower(static_cast<unsigned char>(CurLetter_[0]))));
+  if (Picture2.Visible()) Picture2.SetName("Small " + small);
+  WriteBoard(Picture2, SmallWriter.get(), kSmallBoard, small);
 }
 
 // The board waits with its guides under the no-drop pointer.

@@ -50,6 +50,12 @@ frmClr::frmClr() : SectionFrame(Options()), Pic(*this) {
   Pic.MouseMove = [this](int b, int s, double x, double y) { Pic_MouseMove(b, s, x, y); };
   Pic.MouseDown = [this](int b, int s, double x, double y) { Pic_MouseDown(b, s, x, y); };
   Pic.MouseUp = [this](int b, int s, double x, double y) { Pic_MouseUp(b, s, x, y); };
+  // In the focus ring a swatch is raised as under the mouse, and Return says it.
+  for (int k = 0; k < kSwatches; ++k) {
+    Swatch[k] = std::make_unique<tk::Area>(*this);
+    Swatch[k]->GotFocus = [this, k] { HoverOn(static_cast<short>(k)); };
+    Swatch[k]->Click = [this, k] { PlaySound(WavesPath + ColourName[k] + ".wav"); };
+  }
 }
 
 void frmClr::Form_Load() {
@@ -59,7 +65,13 @@ void frmClr::Form_Load() {
   for (int k = 0; k < kSwatches; ++k) {
     ColourName[k] = tables::kColours[k].name;
     ColourValue[k] = FromHex(tables::kColours[k].value);
+    Swatch[k]->SetName(ColourName[k]);
   }
+  SetCaption("Colours");
+  Pic.SetName("Colours");
+  std::vector<tk::Control*> order;
+  for (auto& swatch : Swatch) order.push_back(swatch.get());
+  SetTabOrder(KeyOrderWith(order));
   CenterForm(*this);
 }
 
@@ -68,6 +80,10 @@ void frmClr::Form_Resize() {
   LayoutFrame();
   Pic.Move(1440, 1080, ScaleWidth() - 2880, ScaleHeight() - 2160);
   Pic_Resize();
+  for (int k = 0; k < kSwatches; ++k) {
+    const tk::Rect& r = SwatchRect[k];
+    Swatch[k]->Move(Pic.Left() + r.Left, Pic.Top() + r.Top, r.Width, r.Height);
+  }
   Pic.Refresh();
 }
 
@@ -134,7 +150,10 @@ void frmClr::DrawColourTitle() {
 }
 
 void frmClr::Pic_MouseMove(int, int, double x, double y) {
-  const short k = CurrLocation(x, y);
+  HoverOn(CurrLocation(x, y));
+}
+
+void frmClr::HoverOn(short k) {
   if (k != HoverSwatch) {
     if (HoverSwatch != -1) RemoveFrame(HoverSwatch);
     if (k == -1) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "shell/SectionFrame.h"
@@ -17,6 +18,8 @@ class frmClr : public SectionFrame {
   frmClr();
 
   tk::PictureBox Pic;  // holds the swatches
+  // The swatches as the keyboard and assistive technology reach them.
+  std::array<std::unique_ptr<tk::Area>, kSwatches> Swatch;
 
   short HoverSwatch = -1;                         // the swatch under the mouse, -1 for none
   std::array<std::string, kSwatches> ColourName;  // by swatch index
@@ -39,6 +42,7 @@ class frmClr : public SectionFrame {
   void Pic_MouseUp(int button, int shift, double x, double y);
 
  private:
+  void HoverOn(short k);
   void DrawRaisedFrame(int k);
   void DrawSunkenFrame(int k);
   void DrawFrame(int k, tk::Color topLeft, tk::Color bottomRight);

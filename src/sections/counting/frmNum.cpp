@@ -68,6 +68,7 @@ frmNum::frmNum() : SectionFrame(Options()) {
   tile->SetBorder(false);
   tile->SetMousePointer(tk::Pointer::Hand);
   tile->SetToolTip("Click");
+  tile->SetRole(tk::Role::Button);
   tile->Click = [this] { Label1_Click(0); };
   Label1.push_back(std::move(tile));
 }
@@ -92,6 +93,10 @@ void frmNum::Form_Load() {
   Label1[0]->SetForeColor(tk::kWhite);
   SetFillStyle(tk::FillStyle::Solid);
   SetFillColor(tk::kYellow);
+  SetCaption("Counting");
+  std::vector<tk::Control*> order;
+  for (auto& tile : Label1) order.push_back(tile.get());
+  SetTabOrder(KeyOrderWith(order));
 }
 
 void frmNum::Form_Resize() {

@@ -83,6 +83,7 @@ frm123::frm123() : SectionFrame(Options()), Frame1(*this), Picture1(Frame1) {
   first.SetForeColor(kLightYellow);
   first.SetMousePointer(tk::Pointer::Hand);
   first.SetToolTip("Click");
+  first.SetRole(tk::Role::Button);
   first.Click = [this] { Label1_Click(0); };
 }
 
@@ -120,6 +121,12 @@ void frm123::Form_Load() {
     label.SetForeColor(tk::kWhite);
     label.Click = [this, k] { Label1_Click(k); };
   }
+  SetCaption("Numbers");
+  std::vector<tk::Control*> order;
+  for (auto& label : Label1) order.push_back(label.get());
+  order.push_back(&Picture1);
+  for (auto& box : picIcon) order.push_back(box.get());
+  SetTabOrder(KeyOrderWith(order, {&TraceMode->picTrace}));
   CenterForm(*this);
 }
 
@@ -224,6 +231,7 @@ void frm123::PresentNumber(int n) {
 
   Picture1.SetMousePointer(tk::Pointer::NoDrop);
   Picture1.Cls();
+  Picture1.SetName(std::to_string(n));
   digitWriter_->DrawBaseLines(kDigitBoard.guides);
   char sound[8];
   std::snprintf(sound, sizeof sound, "%03d", n);
@@ -267,6 +275,8 @@ void frm123::ShowCountPictures(int n) {
     tk::PictureBox& box = *picIcon[i];
     box.Cls();
     box.SetVisible(i < n);
+    // Each box says its place in the count.
+    box.SetName(i < n ? std::to_string(i + 1) + " of " + std::to_string(n) : std::string());
     box.Refresh();
     box.PaintPicture(picture, 0, 0, box.ScaleWidth(), box.ScaleHeight());
   }

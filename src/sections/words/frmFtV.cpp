@@ -27,6 +27,8 @@ FrameOptions Options() {
   o.autoButton = false;
   o.prevTip = "Click for previous set of words";
   o.nextTip = "Click for next set of words";
+  o.prevName = "Previous set of words";
+  o.nextName = "Next set of words";
   return o;
 }
 
@@ -49,6 +51,7 @@ frmFtV::frmFtV()
   tile.SetForeColor(kFirstTileText);
   tile.SetMousePointer(tk::Pointer::Hand);
   tile.SetToolTip("Click ");
+  tile.SetRole(tk::Role::Button);
   tile.Click = [this] { Label1_Click(0); };
 
   auto& title = *lblCat.emplace_back(std::make_unique<tk::Label>(*this));
@@ -59,8 +62,8 @@ frmFtV::frmFtV()
   picWord.MouseMove = [this](int, int, double, double) { DrawHoverBorder(picWord); };
   picWord.Paint = [this] { picWord_Paint(); };
 
-  StyleButton(picUp, "Click for previous word", kArrowSize);
-  StyleButton(picDown, "Click for next word", kArrowSize);
+  StyleButton(picUp, "Click for previous word", "Previous word", kArrowSize);
+  StyleButton(picDown, "Click for next word", "Next word", kArrowSize);
   picUp.SetPicture(ArrowPicture(ArrowDir::Up));
   picDown.SetPicture(ArrowPicture(ArrowDir::Down));
   AddPressedLook(picUp);
@@ -78,6 +81,10 @@ frmFtV::frmFtV()
     b.MouseDown = [&b](int, int, double, double) { DrawDownBorder(b); };
     b.MouseUp = [&b](int, int, double, double) { DrawHoverBorder(b); };
   }
+  picSpk.SetRole(tk::Role::Button);
+  picEng.SetRole(tk::Role::Button);
+  picSpk.SetName("Say it in Hindi");
+  picEng.SetName("Say it in English");
   picSpk.Paint = [this] { PronunciationPaint(picSpk, "1. Hindi"); };
   picEng.Paint = [this] { PronunciationPaint(picEng, "2. English"); };
   picSpk.Click = [this] { picSpk_Click(); };
@@ -115,7 +122,13 @@ void frmFtV::Form_Load() {
 
   Refresh();
   categoryTitle_ = kWordCategories[0].title;
+  SetCaption(categoryTitle_);
   SelectWord(0);
+  std::vector<tk::Control*> order;
+  for (auto& tile : Label1) order.push_back(tile.get());
+  // The arrows' diamond under the list, then the buttons under the picture.
+  order.push_back(&picUp);
+  SetTabOrder(KeyOrderWith(order, {&picDown, &picSpk, &picEng}));
   CenterForm(*this);
 }
 
@@ -195,6 +208,7 @@ void frmFtV::LoadType(int k) {
   DrawUpBorder(picWord);
   SetPicture(tk::LoadPicture(DataPath + backPicture_));
   categoryTitle_ = lblCat[k]->Caption();
+  SetCaption(categoryTitle_);
   SelectWord(0);
   LoadWords(k);
 }
@@ -255,6 +269,7 @@ void frmFtV::SelectWord(int k) {
   if (k < 1) return;
 
   curWord_ = Label1[k - 1]->Caption();
+  picWord.SetName(curWord_);
   DrawWordPicture();
   const std::string sound = curWord_ + ".wav";
   if (!curWord_.empty() && NameStaysInFolder(sound) && FileExists(SoundPath + sound))

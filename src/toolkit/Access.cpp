@@ -1,0 +1,300 @@
+// Assistive technology and the keyboard: the names and roles of controls as
+// screen readers and switch access read them, and the focus ring that Tab
+// moves over a window's controls.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QCursor>
+#include <QFocusFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QTimer>
+#include <algorithm>
+
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/Internal.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char* kControlProperty = "tkControl";
+constexpr const char* kRoleProperty = "tkRole";
+constexpr const char* kWindowProperty = "tkWindow";
+// The ring's width in logical pixels, drawn outside the control.
+constexpr int kRingWidth = 4;
+
+QAccessible::Role QtRole(Role r) {
+  switch (r) {
+    case Role::Button: return QAccessible::Button;
+    case Role::Picture: return QAccessible::Graphic;
+    case Role::CheckBox: return QAccessible::CheckBox;
+    case Role::Text: break;
+  }
+  return QAccessible::StaticText;
+}
+
+// A control as assistive technology sees it: its role, its name, and a press
+// action for those that answer a click.
+class ControlAccessible : public QAccessibleWidget {
+ public:
+  explicit ControlAccessible(QWidget* w) : QAccessibleWidget(w) {}
+
+  // As the window last set it: it may name the role after the widget is seen.
+  QAccessible::Role role() const override {
+    return QtRole(static_cast<Role>(widget()->property(kRoleProperty).toInt()));
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Pressable()) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action != pressAction() || !Pressable()) return QAccessibleWidget::doAction(action);
+    // Later, from the main loop: a press may wait a long while, and the
+    // request came through the accessibility bus.
+    QTimer::singleShot(0, widget(), [w = QPointer<QWidget>(widget())] {
+      Control* c = w ? internal::ControlOf(w) : nullptr;
+      if (c && c->OwnerForm().Loaded()) c->Press();
+    });
+  }
+
+ private:
+  bool Pressable() const {
+    const Control* c = internal::ControlOf(widget());
+    return c && c->Click;
+  }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(object);
+  if (w->property(kWindowProperty).toBool()) return new QAccessibleWidget(w, QAccessible::Window);
+  if (!w->property(kRoleProperty).isValid()) return nullptr;
+  return new ControlAccessible(w);
+}
+
+// The ring is a focus frame: it follows its control's place and lies above
+// it, the mouse goes through it, and assistive technology passes it over.
+class RingStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    if (m == PM_FocusFrameHMargin || m == PM_FocusFrameVMargin) return kRingWidth;
+    return QProxyStyle::pixelMetric(m, o, w);
+  }
+  int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w,
+                QStyleHintReturn* ret) const override {
+    if (h != SH_FocusFrame_Mask) return QProxyStyle::styleHint(h, o, w, ret);
+    // Only the ring itself: what the control draws inside needs no repaint of it.
+    if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(ret)) {
+      const QRect outer = o->rect;
+      mask->region = QRegion(outer) -
+                     QRegion(outer.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth));
+    }
+    return 1;
+  }
+};
+
+RingStyle* TheRingStyle() {
+  // Goes with the application, after the windows that use it.
+  static QPointer<RingStyle> style = [] {
+    auto* s = new RingStyle;
+    s->setParent(qApp);
+    return s;
+  }();
+  return style;
+}
+
+// Yellow between two black lines: seen on every background the windows have.
+class FocusRing : public QFocusFrame {
+ public:
+  explicit FocusRing(QWidget* window) : QFocusFrame(window) {
+    setStyle(TheRingStyle());
+    setObjectName("focus ring");
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, Qt::black);
+    p.fillRect(r.adjusted(1, 1, -1, -1), QColor(255, 220, 0));
+    p.fillRect(r.adjusted(kRingWidth - 1, kRingWidth - 1, 1 - kRingWidth, 1 - kRingWidth),
+               Qt::black);
+  }
+};
+
+bool InOrder(const Form& f, const Control* c) {
+  const auto& order = f.TabOrder();
+  return c && std::find(order.begin(), order.end(), c) != order.end();
+}
+
+bool Usable(const Form& f, const Control* c) {
+  const QWidget* w = c->Widget();
+  return w && c->Visible() && w->isVisibleTo(f.Widget()) && w->isEnabled();
+}
+
+void Follow(Form& f, Control* c) {
+  auto* ring = static_cast<FocusRing*>(f.Ring());
+  if (!ring) return;
+  ring->setWidget(c && InOrder(f, c) ? c->Widget() : nullptr);
+}
+
+void RunGotFocus(Control& c) {
+  if (!c.GotFocus || !c.OwnerForm().Loaded()) return;
+  auto copy = c.GotFocus;
+  copy();
+}
+
+void MoveRing(Form& f, int step) {
+  const auto& order = f.TabOrder();
+  const int n = static_cast<int>(order.size());
+  const auto here = std::find(order.begin(), order.end(), f.FocusedControl());
+  const int at = here != order.end() ? static_cast<int>(here - order.begin()) : step > 0 ? -1 : n;
+  for (int i = 1; i <= n; ++i) {
+    Control* c = order[((at + step * i) % n + n) % n];
+    if (!Usable(f, c)) continue;
+    c->Widget()->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // An inactive window takes the focus only once it is active again: the
+    // ring and the control's handler do not wait for that.
+    if (QApplication::focusWidget() != c->Widget()) {
+      Follow(f, c);
+      RunGotFocus(*c);
+    }
+    return;
+  }
+}
+
+// The control a press of Return or space began on.
+QPointer<QWidget> g_pressedOn;
+
+}  // namespace
+
+// ---- what the controls say ----
+
+void Control::SetName(const std::string& name) {
+  named_ = true;
+  internal::ApplyName(widget_, name);
+}
+
+std::string Control::Name() const {
+  return widget_ ? widget_->accessibleName().toStdString() : std::string();
+}
+
+void Control::SetRole(Role r) {
+  if (widget_) widget_->setProperty(kRoleProperty, static_cast<int>(r));
+}
+
+void Control::NameFollows(const std::string& text) {
+  if (!named_) internal::ApplyName(widget_, text);
+}
+
+void Control::Press() {
+  if (!Click || !OwnerForm().Loaded()) return;
+  auto copy = Click;
+  copy();
+}
+
+Area::Area(Container& c) : Control(c) {
+  auto* w = new QWidget(c.ContainerWidget());
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  w->setFocusPolicy(Qt::TabFocus);
+  Attach(w);
+  SetRole(Role::Button);
+}
+
+// ---- the window's keyboard order ----
+
+void Form::SetTabOrder(std::vector<Control*> order) {
+  tabOrder_ = std::move(order);
+  for (Control* c : tabOrder_)
+    if (c->Widget()) c->Widget()->setFocusPolicy(Qt::TabFocus);
+  if (!ring_ && !tabOrder_.empty()) ring_ = new FocusRing(Widget());
+}
+
+Control* Form::FocusedControl() const {
+  return internal::ControlOf(Widget()->focusWidget());
+}
+
+void Form::SetPointerAside(bool aside) {
+  pointerAside_ = aside;
+  const QPoint at = QCursor::pos();
+  asideX_ = at.x();
+  asideY_ = at.y();
+}
+
+bool Form::TakesPointerMove(int globalX, int globalY) {
+  if (!pointerAside_) return true;
+  if (globalX == asideX_ && globalY == asideY_) return false;
+  pointerAside_ = false;
+  return true;
+}
+
+namespace internal {
+
+void MarkControl(QWidget* w, Control* c) {
+  w->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
+}
+
+void CopyRole(const QWidget* from, QWidget* to) {
+  if (from && to) to->setProperty(kRoleProperty, from->property(kRoleProperty));
+}
+
+void MarkWindow(QWidget* w) {
+  w->setProperty(kWindowProperty, true);
+}
+
+Control* ControlOf(const QWidget* w) {
+  if (!w) return nullptr;
+  const QVariant v = w->property(kControlProperty);
+  return v.isValid() ? reinterpret_cast<Control*>(v.value<quintptr>()) : nullptr;
+}
+
+void ApplyName(QWidget* w, const std::string& name) {
+  // Qt announces the change to assistive technology itself.
+  if (w) w->setAccessibleName(QString::fromStdString(name));
+}
+
+void InstallAccess() {
+  QAccessible::installFactory(Factory);
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    Form* f = FormOf(now);
+    if (!f) return;
+    Control* c = ControlOf(now);
+    Follow(*f, c);
+    if (c) RunGotFocus(*c);
+  });
+}
+
+bool RingKey(Form& f, const QKeyEvent& e) {
+  const bool press = e.type() == QEvent::KeyPress;
+  const int key = e.key();
+  Control* focused = f.FocusedControl();
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+      !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    // A window that places the focus on its areas itself keeps Qt's own
+    // focus chain out of it.
+    if (f.TabOrder().empty()) return dynamic_cast<Area*>(focused) != nullptr;
+    const bool back = key == Qt::Key_Backtab || (e.modifiers() & Qt::ShiftModifier);
+    if (press) MoveRing(f, back ? -1 : 1);
+    return true;
+  }
+  const bool presses = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  if (!presses || !InOrder(f, focused)) return false;
+  if (press) {
+    if (!e.isAutoRepeat()) g_pressedOn = focused->Widget();
+  } else if (!e.isAutoRepeat() && g_pressedOn == focused->Widget()) {
+    g_pressedOn = nullptr;
+    focused->Press();
+  }
+  return true;
+}
+
+}  // namespace internal
+}  // namespace tk
