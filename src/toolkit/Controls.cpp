@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "toolkit/Form.h"
 #include "toolkit/Internal.h"
@@ -17,6 +18,26 @@
 namespace tk {
 
 using internal::Q;
+
+namespace {
+// Every control alive, to be placed anew when the toolkit's factor changes.
+std::vector<Control*>& AllControls() {
+  static std::vector<Control*> all;
+  return all;
+}
+
+int Rounded(double pixels) {
+  return static_cast<int>(std::lround(pixels));
+}
+
+// A font for a widget Qt draws itself: as large as the toolkit's factor makes
+// everything else.
+QFont Scaled(QFont f) {
+  if (internal::StageFactor() != 1 && f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * internal::StageFactor());
+  return f;
+}
+}  // namespace
 
 // ---- the widget behind a drawn control: mouse events in the control's twips --
 
@@ -45,6 +66,11 @@ class MouseWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override {
     if (Live()) Send(c_.MouseMove, e);
   }
+  // The control's own rectangle in logical pixels of the stage, where it draws.
+  QRect StageRect() const {
+    return QRect(0, 0, std::max(0, Rounded(ToPixels(c_.Width()))),
+                 std::max(0, Rounded(ToPixels(c_.Height()))));
+  }
 
  private:
   bool Live() const { return c_.OwnerForm().Loaded(); }
@@ -53,7 +79,8 @@ class MouseWidget : public QWidget {
     const QPointF p = e->position();
     // The handler may run a long wait; copy it so a reassignment meanwhile is safe.
     MouseHandler copy = h;
-    copy(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
+    copy(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(internal::FromQt(p.x())),
+         ToTwips(internal::FromQt(p.y())));
   }
   Control& c_;
   bool pressed_ = false;
@@ -61,11 +88,27 @@ class MouseWidget : public QWidget {
 
 // ---- Control ----
 
-Control::Control(Container& container) : container_(container) {}
+Control::Control(Container& container) : container_(container) {
+  AllControls().push_back(this);
+}
 
 Control::~Control() {
+  auto& all = AllControls();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   delete widget_;
 }
+
+void Control::Rescale() {
+  if (!widget_) return;
+  SetGeometry();
+  Rescaled();
+}
+
+namespace internal {
+void RescaleControls() {
+  for (Control* c : AllControls()) c->Rescale();
+}
+}  // namespace internal
 
 void Control::Attach(QWidget* widget) {
   widget_ = widget;
@@ -73,13 +116,17 @@ void Control::Attach(QWidget* widget) {
   widget_->show();
 }
 
+void Control::SetGeometry() {
+  const int x = internal::ToQt(ToPixels(left_));
+  const int y = internal::ToQt(ToPixels(top_));
+  const int w = std::max(0, internal::ToQt(ToPixels(width_)));
+  const int h = std::max(0, internal::ToQt(ToPixels(height_)));
+  widget_->setGeometry(x, y, w, h);
+}
+
 void Control::Place() {
   if (!widget_) return;
-  const int x = static_cast<int>(std::lround(ToPixels(left_)));
-  const int y = static_cast<int>(std::lround(ToPixels(top_)));
-  const int w = std::max(0, static_cast<int>(std::lround(ToPixels(width_))));
-  const int h = std::max(0, static_cast<int>(std::lround(ToPixels(height_))));
-  widget_->setGeometry(x, y, w, h);
+  SetGeometry();
   GeometryChanged();
 }
 
@@ -117,7 +164,7 @@ void Control::SetMousePointer(Pointer p) {
   if (p == Pointer::Default)
     widget_->unsetCursor();
   else
-    widget_->setCursor(internal::CursorFor(p, widget_->devicePixelRatioF()));
+    widget_->setCursor(internal::CursorFor(p, widget_));
 }
 
 void Control::SetFocus() {
@@ -146,9 +193,11 @@ class LabelWidget : public MouseWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (l_.opaque_) p.fillRect(rect(), Q(l_.back_));
+    internal::PaintInStagePixels(p);
+    const QRect r = StageRect();
     if (l_.border_) {
       p.setPen(Qt::black);
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
     }
     p.setFont(l_.font_);
     p.setPen(Q(l_.fore_));
@@ -157,7 +206,7 @@ class LabelWidget : public MouseWidget {
              : l_.align_ == Align::Right ? Qt::AlignRight
                                          : Qt::AlignLeft;
     const int inset = l_.border_ ? 1 : 0;
-    p.drawText(rect().adjusted(inset, inset, -inset, -inset), flags,
+    p.drawText(r.adjusted(inset, inset, -inset, -inset), flags,
                QString::fromStdString(l_.caption_));
   }
 
@@ -244,16 +293,18 @@ class ImageWidget : public MouseWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::Antialiasing, true);
+    internal::PaintInStagePixels(p);
+    const QRect r = StageRect();
     if (!i_.picture_.IsEmpty()) {
       const QSize natural = i_.picture_.PixelSize();
-      const QRectF target = i_.stretch_ ? QRectF(rect()) : QRectF(QPointF(0, 0), QSizeF(natural));
+      const QRectF target = i_.stretch_ ? QRectF(r) : QRectF(QPointF(0, 0), QSizeF(natural));
       i_.picture_.Draw(p, target);
     }
     if (i_.border_) {
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(Qt::black);
       p.setBrush(Qt::NoBrush);
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
     }
   }
 
@@ -292,7 +343,7 @@ class PictureBoxWidget : public MouseWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (b_.LayerScale() != devicePixelRatioF()) {
+    if (b_.LayerScale() != internal::DeviceScale(this)) {
       // Now on a screen of another scale: drawn anew at its resolution.
       b_.FitLayer();
       QTimer::singleShot(0, this, [this] {
@@ -302,13 +353,14 @@ class PictureBoxWidget : public MouseWidget {
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), Q(b_.back_));
+    internal::PaintInStagePixels(p);
     const int inset = b_.border_ ? 1 : 0;
     if (!b_.picture_.IsEmpty())
       b_.picture_.Draw(p, QRectF(QPointF(inset, inset), QSizeF(b_.picture_.PixelSize())));
     if (const QImage* drawing = b_.Drawing()) p.drawImage(inset, inset, *drawing);
     if (b_.border_) {
       p.setPen(Qt::black);
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      p.drawRect(StageRect().adjusted(0, 0, -1, -1));
     }
   }
 
@@ -326,8 +378,9 @@ double PictureBox::ScaleWidth() const {
 
 bool PictureBox::FitLayer() {
   const int inset = border_ ? 2 : 0;
-  return ResizeLayer(Widget()->width() - inset, Widget()->height() - inset,
-                     Widget()->devicePixelRatioF());
+  const int w = std::max(0, Rounded(ToPixels(Width()))),
+            h = std::max(0, Rounded(ToPixels(Height())));
+  return ResizeLayer(w - inset, h - inset, internal::DeviceScale(Widget()));
 }
 
 void PictureBox::GeometryChanged() {
@@ -336,7 +389,7 @@ void PictureBox::GeometryChanged() {
 
 void PictureBox::LayerChanged(const QRect& pixels) {
   const int inset = border_ ? 1 : 0;
-  internal::UpdateAtFramePace(Widget(), pixels.translated(inset, inset));
+  internal::UpdateAtFramePace(Widget(), internal::ToQt(pixels.translated(inset, inset)));
 }
 
 void PictureBox::SetBackColor(Color c) {
@@ -374,7 +427,10 @@ CheckBox::CheckBox(Container& c) : Control(c), box_(new QCheckBox(c.ContainerWid
   });
   Attach(box_);
   Restyle();
+  // Made while the stage is drawn larger.
+  if (internal::StageFactor() != 1) Rescaled();
 }
+CheckBox::~CheckBox() = default;
 void CheckBox::SetValue(int v) {
   v = v ? 1 : 0;
   if (v == value_) return;
@@ -393,7 +449,13 @@ std::string CheckBox::Caption() const {
   return caption_;
 }
 void CheckBox::SetFont(const std::string& name, double points, bool bold) {
-  box_->setFont(MakeFont(name, points, bold));
+  font_ = std::make_unique<QFont>(MakeFont(name, points, bold));
+  box_->setFont(Scaled(*font_));
+  Rewrap();
+}
+void CheckBox::Rescaled() {
+  if (!font_) font_ = std::make_unique<QFont>(box_->font());
+  box_->setFont(Scaled(*font_));
   Rewrap();
 }
 void CheckBox::Rewrap() {
@@ -478,7 +540,10 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit_->setTabChangesFocus(true);
   Attach(edit_);
+  // Made while the stage is drawn larger.
+  if (internal::StageFactor() != 1) Rescaled();
 }
+TextBox::~TextBox() = default;
 void TextBox::SetText(const std::string& utf8) {
   edit_->setPlainText(WithoutLoneReturns(QString::fromStdString(utf8)));
 }
@@ -486,7 +551,12 @@ std::string TextBox::Text() const {
   return edit_->toPlainText().toStdString();
 }
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
-  edit_->setFont(MakeFont(name, points, bold));
+  font_ = std::make_unique<QFont>(MakeFont(name, points, bold));
+  edit_->setFont(Scaled(*font_));
+}
+void TextBox::Rescaled() {
+  if (!font_) font_ = std::make_unique<QFont>(edit_->font());
+  edit_->setFont(Scaled(*font_));
 }
 void TextBox::SetReadOnly(bool r) {
   edit_->setReadOnly(r);
@@ -503,6 +573,13 @@ CommandButton::CommandButton(Container& c)
     }
   });
   Attach(button_);
+  // Made while the stage is drawn larger.
+  if (internal::StageFactor() != 1) Rescaled();
+}
+CommandButton::~CommandButton() = default;
+void CommandButton::Rescaled() {
+  if (!font_) font_ = std::make_unique<QFont>(button_->font());
+  button_->setFont(Scaled(*font_));
 }
 void CommandButton::SetCaption(const std::string& s) {
   button_->setText(QString::fromStdString(s));

@@ -70,6 +70,8 @@ class Control {
   void SetFocus();
   Form& OwnerForm() const { return container_.OwnerForm(); }
   QWidget* Widget() const { return widget_; }
+  // Internal: placed anew in Qt's pixels at the toolkit's factor now.
+  void Rescale();
 
   std::function<void()> Click;
   MouseHandler MouseDown, MouseUp, MouseMove;
@@ -79,9 +81,13 @@ class Control {
   // Takes ownership of the widget that shows this control.
   void Attach(QWidget* widget);
   virtual void GeometryChanged() {}
+  // After a change of the toolkit's factor: widgets that Qt draws itself take
+  // their font at the new size.
+  virtual void Rescaled() {}
   void CopyPlaceFrom(const Control& other);
 
  private:
+  void SetGeometry();
   void Place();
   Container& container_;
   QWidget* widget_ = nullptr;
@@ -177,6 +183,7 @@ class PictureBox : public Control, public Canvas {
 class CheckBox : public Control {
  public:
   explicit CheckBox(Container& c);
+  ~CheckBox() override;
   int Value() const { return value_; }
   void SetValue(int v);
   void SetCaption(const std::string& s);
@@ -187,11 +194,13 @@ class CheckBox : public Control {
 
  protected:
   void GeometryChanged() override { Rewrap(); }
+  void Rescaled() override;
 
  private:
   void Restyle();
   void Rewrap();
   QCheckBox* box_;
+  std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
   std::string caption_;
   int value_ = 0;
   Color fore_{0, 0, 0}, back_{192, 192, 192};
@@ -210,24 +219,34 @@ class Frame : public Control, public Container {
 class TextBox : public Control {
  public:
   explicit TextBox(Container& c);
+  ~TextBox() override;
   void SetText(const std::string& utf8);
   std::string Text() const;
   void SetFont(const std::string& name, double points, bool bold);
   void SetReadOnly(bool r);
 
+ protected:
+  void Rescaled() override;
+
  private:
   QPlainTextEdit* edit_;
+  std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
 };
 
 // A push button; "&Done" answers Alt+D.
 class CommandButton : public Control {
  public:
   explicit CommandButton(Container& c);
+  ~CommandButton() override;
   void SetCaption(const std::string& s);
   void SetEnabled(bool e);
 
+ protected:
+  void Rescaled() override;
+
  private:
   QPushButton* button_;
+  std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
 };
 
 // A timer of a window. Enabling starts a fresh interval; a tick that comes

@@ -109,6 +109,9 @@ class Form : public Canvas, public Container {
   void RunPaint();
   void RunResize();
   void RunActivate();
+  // Internal: the window made as large in Qt's pixels as the toolkit's factor
+  // now asks, at the same place on the stage.
+  void Rescale();
 
  protected:
   void LayerChanged(const QRect& pixels) override;
@@ -117,6 +120,9 @@ class Form : public Canvas, public Container {
   friend class FormWidget;
   // Where the window shows on the screen in pixels; empty while hidden.
   QRect ShownRect() const;
+  // The size on the stage, in its logical pixels, and in Qt's pixels.
+  QSize StageSize() const;
+  QSize QtSize() const;
   // After a move or hide from before: repaints what came into view.
   void Uncover(const QRect& before);
   std::unique_ptr<FormWidget> widget_;
@@ -128,6 +134,7 @@ class Form : public Canvas, public Container {
   bool paintPending_ = false;
   bool framed_ = false;
   double left_ = 0, top_ = 0;
+  int stageWidth_ = 800, stageHeight_ = 600;
   std::unique_ptr<QSize> laidOutStore_;  // by pointer: windows see no Qt
   QSize& laidOutSize_;
   std::vector<Timer*> timers_;

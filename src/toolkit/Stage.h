@@ -13,6 +13,10 @@ struct DeviceSize {
 // least 1).
 double FittingScale(DeviceSize screen);
 
+// Device pixels per logical pixel of the stage on its screen: the desktop's
+// scale (or the run's), and in full screen as large as fits.
+double StageScale();
+
 // Full screen: one backdrop fills the screen the program's windows are on,
 // behind them, and whatever of a window lies outside the stage, centred on the
 // screen, is clipped. Unless the run's scale was given, the windows are drawn
