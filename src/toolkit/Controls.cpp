@@ -357,7 +357,7 @@ class PictureBoxWidget : public MouseWidget {
     const int inset = b_.border_ ? 1 : 0;
     if (!b_.picture_.IsEmpty())
       b_.picture_.Draw(p, QRectF(QPointF(inset, inset), QSizeF(b_.picture_.PixelSize())));
-    if (const QImage* drawing = b_.Drawing()) p.drawImage(inset, inset, *drawing);
+    if (b_.Drawing()) b_.DrawLayer(p, QPointF(inset, inset));
     if (b_.border_) {
       p.setPen(Qt::black);
       p.drawRect(StageRect().adjusted(0, 0, -1, -1));

@@ -73,7 +73,7 @@ class FormWidget : public QWidget {
     internal::PaintInStagePixels(p);
     if (!f_.picture_.IsEmpty())
       f_.picture_.Draw(p, QRectF(QPointF(0, 0), QSizeF(f_.picture_.PixelSize())));
-    if (const QImage* drawing = f_.Drawing()) p.drawImage(0, 0, *drawing);
+    if (f_.Drawing()) f_.DrawLayer(p, QPointF(0, 0));
     MarkFirstPaint();
   }
   void resizeEvent(QResizeEvent*) override {

@@ -267,8 +267,9 @@ void DestroyBackdrop() {
 }  // namespace internal
 
 double FittingScale(DeviceSize screen) {
-  return std::max(
-      1.0, std::min(screen.width / double(kStageWidth), screen.height / double(kStageHeight)));
+  const double fit =
+      std::min(screen.width / double(kStageWidth), screen.height / double(kStageHeight));
+  return fit > 0 ? fit : 1;
 }
 
 double StageScale() {

@@ -9,8 +9,8 @@ struct DeviceSize {
   int width = 0, height = 0;
 };
 
-// The largest scale at which the stage fits on a screen of that size (at
-// least 1).
+// The largest scale at which the stage fits on a screen of that size; below 1
+// on a screen smaller than the stage.
 double FittingScale(DeviceSize screen);
 
 // Device pixels per logical pixel of the stage on its screen: the desktop's

@@ -176,6 +176,7 @@ const FullStage kFullStages[] = {
     {{1920, 1080}, false, {240, 0, 1440, 1080}},  // 1066.7 x 600 logical pixels
     // Qt's own factor of 1.8 rounds the screen to 1067 logical pixels.
     {{1920, 1080}, true, {241, 0, 1440, 1080}},
+    {{1024, 576}, false, {128, 0, 768, 576}},  // lower than the stage: scale 0.96
 };
 
 TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {

@@ -121,7 +121,8 @@ TEST(Resize, FullScreenRefitsTheBackdropAndDrawsTheStageAsLargeAsFitsAtEachSize)
   const Fit fits[] = {
       {start, 1.8, {240, 0, 1440, 1080}},  // the stage 1066.7 x 600 logical pixels
       {{1280, 1024}, 1.6, {0, 32, 1280, 960}}, {{1024, 768}, 1.28, {0, 0, 1024, 768}},
-      {{800, 600}, 1, {0, 0, 800, 600}},       {start, 1.8, {240, 0, 1440, 1080}},
+      {{800, 600}, 1, {0, 0, 800, 600}},       {{1024, 576}, 0.96, {128, 0, 768, 576}},
+      {start, 1.8, {240, 0, 1440, 1080}},
   };
   for (const Fit& fit : fits) {
     SCOPED_TRACE(testing::Message() << fit.screen.width() << "x" << fit.screen.height());
