@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -36,6 +37,33 @@ QFont Scaled(QFont f) {
   if (internal::StageFactor() != 1 && f.pointSizeF() > 0)
     f.setPointSizeF(f.pointSizeF() * internal::StageFactor());
   return f;
+}
+
+// The application's style, with the parts of the widgets Qt draws itself that
+// have a size of their own (a check box's box, a scroll bar's width) as large
+// as the toolkit's factor makes everything else.
+class StageStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    const int v = QProxyStyle::pixelMetric(m, o, w);
+    switch (m) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_CheckBoxLabelSpacing:
+      case PM_ScrollBarExtent:
+      case PM_ScrollBarSliderMin:
+      case PM_ButtonMargin: return Rounded(v * internal::StageFactor());
+      default: return v;
+    }
+  }
+};
+
+// Given once the stage is drawn larger; unused, the widgets keep the
+// application's style.
+void UseStageStyle(QWidget* w) {
+  // Never destroyed: widgets may use it until the application ends.
+  static QStyle* style = new StageStyle;
+  if (w->style() != style) w->setStyle(style);
 }
 }  // namespace
 
@@ -455,6 +483,8 @@ void CheckBox::SetFont(const std::string& name, double points, bool bold) {
 }
 void CheckBox::Rescaled() {
   if (!font_) font_ = std::make_unique<QFont>(box_->font());
+  UseStageStyle(box_);
+  Restyle();
   box_->setFont(Scaled(*font_));
   Rewrap();
 }
@@ -556,6 +586,8 @@ void TextBox::SetFont(const std::string& name, double points, bool bold) {
 }
 void TextBox::Rescaled() {
   if (!font_) font_ = std::make_unique<QFont>(edit_->font());
+  UseStageStyle(edit_);
+  UseStageStyle(edit_->verticalScrollBar());
   edit_->setFont(Scaled(*font_));
 }
 void TextBox::SetReadOnly(bool r) {
@@ -579,6 +611,7 @@ CommandButton::CommandButton(Container& c)
 CommandButton::~CommandButton() = default;
 void CommandButton::Rescaled() {
   if (!font_) font_ = std::make_unique<QFont>(button_->font());
+  UseStageStyle(button_);
   button_->setFont(Scaled(*font_));
 }
 void CommandButton::SetCaption(const std::string& s) {

@@ -384,11 +384,13 @@ void Form::Rescale() {
   widget_->setFixedSize(QtSize());
   widget_->move(QPoint(QtPx(left_), QtPx(top_)) + internal::StageGeometry().topLeft());
   internal::ClipToStage(widget_.get());
-  // The buffers are new and hold nothing yet: everything is painted anew.
+  // The buffers are new and hold nothing yet: everything is painted anew,
+  // and the window draws itself again at the new resolution.
   widget_->update();
   for (QWidget* c : widget_->findChildren<QWidget*>()) c->update();
   internal::RemakeCursors(widget_.get());
   Uncover(before);
+  Invalidate();
 }
 
 void Form::AddTimer(Timer* t) {

@@ -18,7 +18,11 @@
 
 namespace {
 
-class Window : public tk::Form {};
+class Window : public tk::Form {
+ public:
+  void Form_Paint() override { ++paints; }
+  int paints = 0;
+};
 // A window with a control in its lower right corner.
 class Boxed : public tk::Form {
  public:
@@ -181,8 +185,11 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   boxed.Show();
   ExpectCornerShows(boxed, QRect(240, 212, 400, 300), boxed.box.BackColor());
   w.SetFocus();
+  int paints = w.paints;
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_TRUE(tk::FullScreen());
+  // Drawn anew at the new scale, not left stretched.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.paints > paints; }, 1000));
   EXPECT_NEAR(tk::StageScale(), 1.6, 1e-9);
   // Qt's own factor stays the desktop's; the pictures are decoded for the stage's.
   EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
@@ -194,8 +201,10 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   // The controls too are painted anew at the new size, not left blank.
   EXPECT_EQ(DeviceRect(boxed), QRect(0, 32, 640, 480));
   ExpectCornerShows(boxed, {0, 32, 640, 480}, boxed.box.BackColor());
+  paints = w.paints;
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_FALSE(tk::FullScreen());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.paints > paints; }, 1000));
   EXPECT_EQ(tk::StageScale(), 1);
   EXPECT_EQ(DecodedSize(), QSize(10, 10));
   ExpectStageAt(w, {240, 212, 800, 600});
