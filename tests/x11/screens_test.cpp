@@ -201,6 +201,18 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   // The controls too are painted anew at the new size, not left blank.
   EXPECT_EQ(DeviceRect(boxed), QRect(0, 32, 640, 480));
   ExpectCornerShows(boxed, {0, 32, 640, 480}, boxed.box.BackColor());
+  // Controls lie where their twips say at that scale, and the pointer's place
+  // comes back in the stage's twips: 80 by 40 pixels at 1.6 are 50 by 25.
+  EXPECT_EQ(boxed.box.Widget()->geometry(), QRect(320, 160, 320, 320));
+  double atX = -1, atY = -1;
+  boxed.box.MouseDown = [&](int, int, double x, double y) {
+    atX = x;
+    atY = y;
+  };
+  QTest::mousePress(boxed.box.Widget(), Qt::LeftButton, {}, QPoint(80, 40));
+  QTest::mouseRelease(boxed.box.Widget(), Qt::LeftButton, {}, QPoint(80, 40));
+  EXPECT_NEAR(atX, 750, 1e-6);
+  EXPECT_NEAR(atY, 375, 1e-6);
   paints = w.paints;
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_FALSE(tk::FullScreen());
