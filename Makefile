@@ -27,10 +27,14 @@ asan: build $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Every test headless: the plain build's tests, then the whole suite again under
-# AddressSanitizer and UBSan.
+# AddressSanitizer and UBSan. The leak checker takes some of this C library's
+# dynamic thread-local blocks for an older layout, depending on where they lie,
+# and its tracer then crashes after the tests have passed: those blocks are
+# left unread (intercept_tls_get_addr=0), the rest of the leak check stays.
 test: asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(LSAN_SUPP):print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 

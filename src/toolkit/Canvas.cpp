@@ -178,8 +178,9 @@ bool Canvas::ResizeLayer(int widthPx, int heightPx, double deviceScale) {
   } else {
     QImage next = BlankLayer(logical.width(), logical.height(), deviceScale);
     QPainter p(&next);
+    InLogicalPixels(p, deviceScale);
     p.setRenderHint(QPainter::SmoothPixmapTransform, deviceScale != scale_);
-    p.drawImage(0, 0, layer_);
+    DrawLayer(p, QPointF(0, 0));
     p.end();
     layer_ = std::move(next);
   }
@@ -200,7 +201,20 @@ void Canvas::DeviceChanged(const QRect& device) {
                    .toAlignedRect());
 }
 
+void Canvas::InLogicalPixels(QPainter& p, double scale) {
+  // A painter takes an image's scale only from 1 up.
+  if (scale < 1) p.scale(scale, scale);
+}
+
+void Canvas::DrawLayer(QPainter& p, const QPointF& at) const {
+  if (scale_ < 1)
+    p.drawImage(QRectF(at, QSizeF(logicalWidth_, logicalHeight_)), layer_);
+  else
+    p.drawImage(at, layer_);
+}
+
 void Canvas::Begin(QPainter& p) const {
+  InLogicalPixels(p, scale_);
   p.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -250,7 +264,9 @@ void Canvas::PSet(double x, double y) {
     return;
   }
   const double r = drawWidth_ / 2.0;
-  PaintDot(Layer(), QPointF(px, py), r, Q(fore_));
+  // In device pixels where the painter does not scale to the layer.
+  const double k = scale_ < 1 ? scale_ : 1;
+  PaintDot(Layer(), QPointF(px, py) * k, r * k, Q(fore_));
   LayerChanged(QRect(static_cast<int>(px - r) - 1, static_cast<int>(py - r) - 1, drawWidth_ + 3,
                      drawWidth_ + 3));
 }
@@ -296,6 +312,7 @@ void Canvas::LineBox(double x1, double y1, double x2, double y2, Color c, bool f
 
 void Canvas::Circle(double x, double y, double r, Color c) {
   QPainter p(&Layer());
+  Begin(p);
   p.setRenderHint(QPainter::Antialiasing, true);
   QPen pen(Q(c));
   pen.setWidth(drawWidth_);
@@ -336,6 +353,7 @@ void Canvas::Print(const std::string& text, bool newline) {
   const QFontMetricsF fm(font_);
   if (!s.isEmpty()) {
     QPainter p(&Layer());
+    Begin(p);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setFont(font_);
     p.setPen(Q(fore_));
@@ -356,6 +374,7 @@ void Canvas::Print(const std::string& text, bool newline) {
 void Canvas::PaintPicture(const Picture& pic, double x, double y, double w, double h) {
   if (pic.IsEmpty()) return;
   QPainter p(&Layer());
+  Begin(p);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   const QRectF target(ToPixels(x), ToPixels(y), ToPixels(w), ToPixels(h));
   pic.Draw(p, target);

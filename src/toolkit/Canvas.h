@@ -10,6 +10,7 @@
 class QFont;
 class QImage;
 class QPainter;
+class QPointF;
 class QRect;
 
 namespace tk {
@@ -75,6 +76,8 @@ class Canvas : public Surface {
   const QImage* Drawing() const;
   // Device pixels per logical pixel.
   double LayerScale() const { return scale_; }
+  // Draws the layer at p's logical pixels, its top left corner at `at`.
+  void DrawLayer(QPainter& p, const QPointF& at) const;
   // Resizes the layer in logical pixels, keeping what fits; a new device
   // scale (device pixels per logical pixel) redraws what was kept at it.
   // Returns whether the size or the scale changed.
@@ -87,6 +90,8 @@ class Canvas : public Surface {
 
  private:
   void Begin(QPainter& p) const;
+  // A painter on an image of that scale set to its logical pixels.
+  static void InLogicalPixels(QPainter& p, double scale);
   // The layer to draw on, given its pixels first if it has none.
   QImage& Layer();
   void Allocate() const;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "toolkit/Form.h"
 #include "toolkit/Internal.h"
@@ -19,6 +21,53 @@
 namespace tk {
 
 using internal::Q;
+
+namespace {
+// Every control alive, to be placed anew when the toolkit's factor changes.
+std::vector<Control*>& AllControls() {
+  static std::vector<Control*> all;
+  return all;
+}
+
+int Rounded(double pixels) {
+  return static_cast<int>(std::lround(pixels));
+}
+
+// A font for a widget Qt draws itself: as large as the toolkit's factor makes
+// everything else.
+QFont Scaled(QFont f) {
+  if (internal::StageFactor() != 1 && f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() * internal::StageFactor());
+  return f;
+}
+
+// The application's style, with the parts of the widgets Qt draws itself that
+// have a size of their own (a check box's box, a scroll bar's width) as large
+// as the toolkit's factor makes everything else.
+class StageStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    const int v = QProxyStyle::pixelMetric(m, o, w);
+    switch (m) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_CheckBoxLabelSpacing:
+      case PM_ScrollBarExtent:
+      case PM_ScrollBarSliderMin:
+      case PM_ButtonMargin: return Rounded(v * internal::StageFactor());
+      default: return v;
+    }
+  }
+};
+
+// Given once the stage is drawn larger; unused, the widgets keep the
+// application's style.
+void UseStageStyle(QWidget* w) {
+  // Never destroyed: widgets may use it until the application ends.
+  static QStyle* style = new StageStyle;
+  if (w->style() != style) w->setStyle(style);
+}
+}  // namespace
 
 // ---- the widget behind a drawn control: mouse events in the control's twips --
 
@@ -61,6 +110,11 @@ class MouseWidget : public QWidget {
     std::function<void()> copy = c_.MouseLeave;
     copy();
   }
+  // The control's own rectangle in logical pixels of the stage, where it draws.
+  QRect StageRect() const {
+    return QRect(0, 0, std::max(0, Rounded(ToPixels(c_.Width()))),
+                 std::max(0, Rounded(ToPixels(c_.Height()))));
+  }
 
  private:
   bool Live() const { return c_.OwnerForm().Loaded(); }
@@ -69,7 +123,8 @@ class MouseWidget : public QWidget {
     const QPointF p = e->position();
     // The handler may run a long wait; copy it so a reassignment meanwhile is safe.
     MouseHandler copy = h;
-    copy(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()), ToTwips(p.y()));
+    copy(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(internal::FromQt(p.x())),
+         ToTwips(internal::FromQt(p.y())));
   }
   Control& c_;
   bool pressed_ = false;
@@ -77,11 +132,27 @@ class MouseWidget : public QWidget {
 
 // ---- Control ----
 
-Control::Control(Container& container) : container_(container) {}
+Control::Control(Container& container) : container_(container) {
+  AllControls().push_back(this);
+}
 
 Control::~Control() {
+  auto& all = AllControls();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   delete widget_;
 }
+
+void Control::Rescale() {
+  if (!widget_) return;
+  SetGeometry();
+  Rescaled();
+}
+
+namespace internal {
+void RescaleControls() {
+  for (Control* c : AllControls()) c->Rescale();
+}
+}  // namespace internal
 
 void Control::Attach(QWidget* widget) {
   widget_ = widget;
@@ -90,13 +161,17 @@ void Control::Attach(QWidget* widget) {
   widget_->show();
 }
 
+void Control::SetGeometry() {
+  const int x = internal::ToQt(ToPixels(left_));
+  const int y = internal::ToQt(ToPixels(top_));
+  const int w = std::max(0, internal::ToQt(ToPixels(width_)));
+  const int h = std::max(0, internal::ToQt(ToPixels(height_)));
+  widget_->setGeometry(x, y, w, h);
+}
+
 void Control::Place() {
   if (!widget_) return;
-  const int x = static_cast<int>(std::lround(ToPixels(left_)));
-  const int y = static_cast<int>(std::lround(ToPixels(top_)));
-  const int w = std::max(0, static_cast<int>(std::lround(ToPixels(width_))));
-  const int h = std::max(0, static_cast<int>(std::lround(ToPixels(height_))));
-  widget_->setGeometry(x, y, w, h);
+  SetGeometry();
   GeometryChanged();
 }
 
@@ -134,7 +209,7 @@ void Control::SetMousePointer(Pointer p) {
   if (p == Pointer::Default)
     widget_->unsetCursor();
   else
-    widget_->setCursor(internal::CursorFor(p, widget_->devicePixelRatioF()));
+    widget_->setCursor(internal::CursorFor(p, widget_));
 }
 
 void Control::SetFocus() {
@@ -164,9 +239,11 @@ class LabelWidget : public MouseWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (l_.opaque_) p.fillRect(rect(), Q(l_.back_));
+    internal::PaintInStagePixels(p);
+    const QRect r = StageRect();
     if (l_.border_) {
       p.setPen(Qt::black);
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
     }
     p.setFont(l_.font_);
     p.setPen(Q(l_.fore_));
@@ -175,7 +252,7 @@ class LabelWidget : public MouseWidget {
              : l_.align_ == Align::Right ? Qt::AlignRight
                                          : Qt::AlignLeft;
     const int inset = l_.border_ ? 1 : 0;
-    p.drawText(rect().adjusted(inset, inset, -inset, -inset), flags,
+    p.drawText(r.adjusted(inset, inset, -inset, -inset), flags,
                QString::fromStdString(l_.caption_));
   }
 
@@ -265,16 +342,18 @@ class ImageWidget : public MouseWidget {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::Antialiasing, true);
+    internal::PaintInStagePixels(p);
+    const QRect r = StageRect();
     if (!i_.picture_.IsEmpty()) {
       const QSize natural = i_.picture_.PixelSize();
-      const QRectF target = i_.stretch_ ? QRectF(rect()) : QRectF(QPointF(0, 0), QSizeF(natural));
+      const QRectF target = i_.stretch_ ? QRectF(r) : QRectF(QPointF(0, 0), QSizeF(natural));
       i_.picture_.Draw(p, target);
     }
     if (i_.border_) {
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setPen(Qt::black);
       p.setBrush(Qt::NoBrush);
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
     }
   }
 
@@ -314,7 +393,7 @@ class PictureBoxWidget : public MouseWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (b_.LayerScale() != devicePixelRatioF()) {
+    if (b_.LayerScale() != internal::DeviceScale(this)) {
       // Now on a screen of another scale: drawn anew at its resolution.
       b_.FitLayer();
       QTimer::singleShot(0, this, [this] {
@@ -324,13 +403,14 @@ class PictureBoxWidget : public MouseWidget {
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), Q(b_.back_));
+    internal::PaintInStagePixels(p);
     const int inset = b_.border_ ? 1 : 0;
     if (!b_.picture_.IsEmpty())
       b_.picture_.Draw(p, QRectF(QPointF(inset, inset), QSizeF(b_.picture_.PixelSize())));
-    if (const QImage* drawing = b_.Drawing()) p.drawImage(inset, inset, *drawing);
+    if (b_.Drawing()) b_.DrawLayer(p, QPointF(inset, inset));
     if (b_.border_) {
       p.setPen(Qt::black);
-      p.drawRect(rect().adjusted(0, 0, -1, -1));
+      p.drawRect(StageRect().adjusted(0, 0, -1, -1));
     }
   }
 
@@ -349,8 +429,9 @@ double PictureBox::ScaleWidth() const {
 
 bool PictureBox::FitLayer() {
   const int inset = border_ ? 2 : 0;
-  return ResizeLayer(Widget()->width() - inset, Widget()->height() - inset,
-                     Widget()->devicePixelRatioF());
+  const int w = std::max(0, Rounded(ToPixels(Width()))),
+            h = std::max(0, Rounded(ToPixels(Height())));
+  return ResizeLayer(w - inset, h - inset, internal::DeviceScale(Widget()));
 }
 
 void PictureBox::GeometryChanged() {
@@ -359,7 +440,7 @@ void PictureBox::GeometryChanged() {
 
 void PictureBox::LayerChanged(const QRect& pixels) {
   const int inset = border_ ? 1 : 0;
-  internal::UpdateAtFramePace(Widget(), pixels.translated(inset, inset));
+  internal::UpdateAtFramePace(Widget(), internal::ToQt(pixels.translated(inset, inset)));
 }
 
 void PictureBox::SetBackColor(Color c) {
@@ -397,7 +478,10 @@ CheckBox::CheckBox(Container& c) : Control(c), box_(new QCheckBox(c.ContainerWid
   });
   Attach(box_);
   Restyle();
+  // Made while the stage is drawn larger.
+  if (internal::StageFactor() != 1) Rescaled();
 }
+CheckBox::~CheckBox() = default;
 void CheckBox::SetValue(int v) {
   v = v ? 1 : 0;
   if (v == value_) return;
@@ -421,7 +505,15 @@ std::string CheckBox::Caption() const {
   return caption_;
 }
 void CheckBox::SetFont(const std::string& name, double points, bool bold) {
-  box_->setFont(MakeFont(name, points, bold));
+  font_ = std::make_unique<QFont>(MakeFont(name, points, bold));
+  box_->setFont(Scaled(*font_));
+  Rewrap();
+}
+void CheckBox::Rescaled() {
+  if (!font_) font_ = std::make_unique<QFont>(box_->font());
+  UseStageStyle(box_);
+  Restyle();
+  box_->setFont(Scaled(*font_));
   Rewrap();
 }
 void CheckBox::Rewrap() {
@@ -503,7 +595,10 @@ TextBox::TextBox(Container& c) : Control(c), edit_(new QPlainTextEdit(c.Containe
   edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   edit_->setTabChangesFocus(true);
   Attach(edit_);
+  // Made while the stage is drawn larger.
+  if (internal::StageFactor() != 1) Rescaled();
 }
+TextBox::~TextBox() = default;
 void TextBox::SetText(const std::string& utf8) {
   edit_->setPlainText(WithoutLoneReturns(QString::fromStdString(utf8)));
   FitFont();
@@ -512,10 +607,15 @@ std::string TextBox::Text() const {
   return edit_->toPlainText().toStdString();
 }
 void TextBox::SetFont(const std::string& name, double points, bool bold) {
-  fontName_ = name;
-  points_ = points;
-  bold_ = bold;
-  edit_->setFont(MakeFont(name, points, bold));
+  font_ = std::make_unique<QFont>(MakeFont(name, points, bold));
+  edit_->setFont(Scaled(*font_));
+  FitFont();
+}
+void TextBox::Rescaled() {
+  if (!font_) font_ = std::make_unique<QFont>(edit_->font());
+  UseStageStyle(edit_);
+  UseStageStyle(edit_->verticalScrollBar());
+  edit_->setFont(Scaled(*font_));
   FitFont();
 }
 void TextBox::KeepLinesWhole(double smallestPoints) {
@@ -524,7 +624,7 @@ void TextBox::KeepLinesWhole(double smallestPoints) {
 }
 
 void TextBox::FitFont() {
-  if (smallestPoints_ <= 0) return;
+  if (smallestPoints_ <= 0 || !font_) return;
   // The width a line has inside the frame, the scroll bar and the margins,
   // less a pixel or two that other scales may round a line's width up by.
   const int frame = 2 * edit_->frameWidth();
@@ -532,15 +632,15 @@ void TextBox::FitFont() {
   const double margins = 2 * edit_->document()->documentMargin() + 2;
   const double room = std::max(1, edit_->width() - frame - bar) - margins;
   const QStringList lines = edit_->toPlainText().split('\n');
-  QFont font = MakeFont(fontName_, points_, bold_);
-  for (double points = points_; points >= smallestPoints_; points -= 0.25) {
+  QFont font = *font_;
+  for (double points = font_->pointSizeF(); points >= smallestPoints_; points -= 0.25) {
     font.setPointSizeF(points);
-    const QFontMetricsF m(font);
+    const QFontMetricsF m(Scaled(font));
     double widest = 0;
     for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(line));
     if (widest <= room) break;
   }
-  edit_->setFont(font);
+  edit_->setFont(Scaled(font));
 }
 void TextBox::SetReadOnly(bool r) {
   edit_->setReadOnly(r);
@@ -557,6 +657,14 @@ CommandButton::CommandButton(Container& c)
     }
   });
   Attach(button_);
+  // Made while the stage is drawn larger.
+  if (internal::StageFactor() != 1) Rescaled();
+}
+CommandButton::~CommandButton() = default;
+void CommandButton::Rescaled() {
+  if (!font_) font_ = std::make_unique<QFont>(button_->font());
+  UseStageStyle(button_);
+  button_->setFont(Scaled(*font_));
 }
 void CommandButton::SetCaption(const std::string& s) {
   button_->setText(QString::fromStdString(s));

@@ -72,6 +72,8 @@ class Control {
   void SetFocus();
   Form& OwnerForm() const { return container_.OwnerForm(); }
   QWidget* Widget() const { return widget_; }
+  // Internal: placed anew in Qt's pixels at the toolkit's factor now.
+  void Rescale();
 
   // The name assistive technology reads for the control; a change is announced.
   void SetName(const std::string& name);
@@ -91,11 +93,15 @@ class Control {
   // Takes ownership of the widget that shows this control.
   void Attach(QWidget* widget);
   virtual void GeometryChanged() {}
+  // After a change of the toolkit's factor: widgets that Qt draws itself take
+  // their font at the new size.
+  virtual void Rescaled() {}
   void CopyPlaceFrom(const Control& other);
   // A caption the name follows, unless the window gave one of its own.
   void NameFollows(const std::string& text);
 
  private:
+  void SetGeometry();
   void Place();
   Container& container_;
   bool named_ = false;  // a name of its own rather than a label's caption
@@ -193,6 +199,7 @@ class PictureBox : public Control, public Canvas {
 class CheckBox : public Control {
  public:
   explicit CheckBox(Container& c);
+  ~CheckBox() override;
   int Value() const { return value_; }
   void SetValue(int v);
   void SetCaption(const std::string& s);
@@ -205,11 +212,13 @@ class CheckBox : public Control {
 
  protected:
   void GeometryChanged() override { Rewrap(); }
+  void Rescaled() override;
 
  private:
   void Restyle();
   void Rewrap();
   QCheckBox* box_;
+  std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
   std::string caption_;
   int value_ = 0;
   Color fore_{0, 0, 0}, back_{192, 192, 192};
@@ -236,6 +245,7 @@ class Frame : public Control, public Container {
 class TextBox : public Control {
  public:
   explicit TextBox(Container& c);
+  ~TextBox() override;
   void SetText(const std::string& utf8);
   std::string Text() const;
   void SetFont(const std::string& name, double points, bool bold);
@@ -244,24 +254,30 @@ class TextBox : public Control {
   // the font is made smaller, down to smallestPoints, until it does.
   void KeepLinesWhole(double smallestPoints);
 
+ protected:
+  void Rescaled() override;
+
  private:
   void FitFont();
   QPlainTextEdit* edit_;
-  std::string fontName_ = "MS Sans Serif";
-  double points_ = 8.25;
-  bool bold_ = false;
-  double smallestPoints_ = 0;  // 0: the font as set, long lines wrapped
+  std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
+  double smallestPoints_ = 0;     // 0: the font as set, long lines wrapped
 };
 
 // A push button; "&Done" answers Alt+D.
 class CommandButton : public Control {
  public:
   explicit CommandButton(Container& c);
+  ~CommandButton() override;
   void SetCaption(const std::string& s);
   void SetEnabled(bool e);
 
+ protected:
+  void Rescaled() override;
+
  private:
   QPushButton* button_;
+  std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
 };
 
 // A timer of a window. Enabling starts a fresh interval; a tick that comes

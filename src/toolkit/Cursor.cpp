@@ -3,20 +3,22 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
+#include <cmath>
 
 #include "toolkit/Internal.h"
 
 namespace tk::internal {
 
 namespace {
-// Our pointing hand, 32 x 32 logical pixels, fingertip at (12, 1); drawn at
-// the screen's scale.
-QCursor MakeHand(qreal scale) {
-  QPixmap pm(QSize(32, 32) * scale);
-  pm.setDevicePixelRatio(scale);
+// Our pointing hand, 32 x 32 logical pixels of the stage, fingertip at
+// (12, 1); drawn at the screen's scale, stage times `factor` Qt's pixels large.
+QCursor MakeHand(qreal qtRatio, qreal factor) {
+  QPixmap pm(QSize(32, 32) * (qtRatio * factor));
+  pm.setDevicePixelRatio(qtRatio);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(factor, factor);
   QPainterPath hand;
   // Index finger pointing up, then the folded fingers and the palm.
   hand.moveTo(10, 3);
@@ -40,19 +42,21 @@ QCursor MakeHand(qreal scale) {
   p.drawLine(QPointF(14, 14), QPointF(14, 20));
   p.drawLine(QPointF(18, 14), QPointF(18, 20));
   p.drawLine(QPointF(22, 15), QPointF(22, 20));
-  return QCursor(pm, 12, 1);
+  return QCursor(pm, int(std::lround(12 * factor)), int(std::lround(1 * factor)));
 }
 }  // namespace
 
-QCursor CursorFor(Pointer p, qreal scale) {
+QCursor CursorFor(Pointer p, const QWidget* w) {
   switch (p) {
     case Pointer::Hand: {
       // Made anew when full screen has changed the scale.
       static QCursor hand;
-      static qreal madeAt = 0;
-      if (scale != madeAt) {
-        hand = MakeHand(scale);
-        madeAt = scale;
+      static qreal madeAt = 0, madeFactor = 0;
+      const qreal ratio = w->devicePixelRatioF(), factor = StageFactor();
+      if (ratio != madeAt || factor != madeFactor) {
+        hand = MakeHand(ratio, factor);
+        madeAt = ratio;
+        madeFactor = factor;
       }
       return hand;
     }
@@ -68,7 +72,7 @@ void RemakeCursors(QWidget* top) {
   widgets.prepend(top);
   for (QWidget* w : widgets)
     if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::BitmapCursor)
-      w->setCursor(CursorFor(Pointer::Hand, w->devicePixelRatioF()));
+      w->setCursor(CursorFor(Pointer::Hand, w));
 }
 
 namespace {

@@ -28,6 +28,14 @@ constexpr double kMostPlaceWait = 0.05;
 int Px(double twips) {
   return static_cast<int>(std::lround(ToPixels(twips)));
 }
+// Twips on the stage as Qt's pixels, rounded.
+int QtPx(double twips) {
+  return internal::ToQt(ToPixels(twips));
+}
+// Qt's pixels of a pointer event as twips on the stage.
+double Twips(double qtPixels) {
+  return ToTwips(internal::FromQt(qtPixels));
+}
 
 // For start-up timing from outside: the first window painted (the menu, with
 // its titles and options) writes the monotonic clock in seconds to the file
@@ -61,23 +69,24 @@ class FormWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (f_.LayerScale() != devicePixelRatioF()) {
+    if (f_.LayerScale() != internal::DeviceScale(this)) {
       // Now on a screen of another scale: the kept drawing is stretched to
       // it until the window draws itself anew at the new resolution.
-      f_.ResizeLayer(width(), height(), devicePixelRatioF());
+      f_.ResizeLayer(f_.stageWidth_, f_.stageHeight_, internal::DeviceScale(this));
       f_.Invalidate();
     }
     QPainter p(this);
     p.setClipRegion(e->region());
     p.fillRect(rect(), internal::Q(f_.back_));
+    internal::PaintInStagePixels(p);
     if (!f_.picture_.IsEmpty())
       f_.picture_.Draw(p, QRectF(QPointF(0, 0), QSizeF(f_.picture_.PixelSize())));
-    if (const QImage* drawing = f_.Drawing()) p.drawImage(0, 0, *drawing);
+    if (f_.Drawing()) f_.DrawLayer(p, QPointF(0, 0));
     MarkFirstPaint();
   }
   void resizeEvent(QResizeEvent*) override {
-    f_.ResizeLayer(width(), height(), devicePixelRatioF());
-    if (f_.shownOnce_ && size() != f_.laidOutSize_) f_.RunResize();
+    f_.ResizeLayer(f_.stageWidth_, f_.stageHeight_, internal::DeviceScale(this));
+    if (f_.shownOnce_ && f_.StageSize() != f_.laidOutSize_) f_.RunResize();
   }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
@@ -123,12 +132,12 @@ class FormWidget : public QWidget {
     // A pointer set aside is back: the press comes where it has been all along.
     if (f_.PointerAside()) {
       f_.SetPointerAside(false);
-      f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
-                        ToTwips(p.y()));
+      f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), Twips(p.x()),
+                        Twips(p.y()));
       if (!f_.loaded_) return;
     }
-    f_.Form_MouseDown(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
-                      ToTwips(p.y()));
+    f_.Form_MouseDown(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), Twips(p.x()),
+                      Twips(p.y()));
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const bool wasPressed = pressed_;
@@ -136,8 +145,8 @@ class FormWidget : public QWidget {
     // Held while the window closed: an unloaded window handles nothing.
     if (!f_.loaded_) return;
     const QPointF p = e->position();
-    f_.Form_MouseUp(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
-                    ToTwips(p.y()));
+    f_.Form_MouseUp(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), Twips(p.x()),
+                    Twips(p.y()));
     if (wasPressed && rect().contains(p.toPoint()) && e->button() == Qt::LeftButton)
       f_.Form_Click();
   }
@@ -146,8 +155,8 @@ class FormWidget : public QWidget {
     const QPoint at = e->globalPosition().toPoint();
     if (!f_.TakesPointerMove(at.x(), at.y())) return;
     const QPointF p = e->position();
-    f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), ToTwips(p.x()),
-                      ToTwips(p.y()));
+    f_.Form_MouseMove(internal::ButtonOf(e), internal::ShiftOf(e->modifiers()), Twips(p.x()),
+                      Twips(p.y()));
   }
   void closeEvent(QCloseEvent* e) override {
     // A close from the window manager is an unload the window may refuse;
@@ -169,9 +178,10 @@ Form::Form()
       laidOutSize_(*laidOutStore_) {
   internal::MarkWindow(widget_.get());
   widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  widget_->resize(800, 600);
-  widget_->setFixedSize(800, 600);
-  ResizeLayer(800, 600, widget_->devicePixelRatioF());
+  const QSize size = QtSize();
+  widget_->resize(size);
+  widget_->setFixedSize(size);
+  ResizeLayer(stageWidth_, stageHeight_, internal::DeviceScale(widget_.get()));
 }
 
 Form::~Form() = default;
@@ -184,10 +194,17 @@ QWidget* Form::Widget() const {
 }
 
 double Form::ScaleWidth() const {
-  return ToTwips(widget_->width());
+  return ToTwips(stageWidth_);
 }
 double Form::ScaleHeight() const {
-  return ToTwips(widget_->height());
+  return ToTwips(stageHeight_);
+}
+
+QSize Form::StageSize() const {
+  return QSize(stageWidth_, stageHeight_);
+}
+QSize Form::QtSize() const {
+  return QSize(std::max(1, internal::ToQt(stageWidth_)), std::max(1, internal::ToQt(stageHeight_)));
 }
 
 void Form::SetBackColor(Color c) {
@@ -203,9 +220,8 @@ void Form::SetCaption(const std::string& s) {
 }
 void Form::SetFramed(bool framed) {
   framed_ = framed;
-  const QSize s = widget_->size();
   widget_->setWindowFlags(framed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
-  widget_->setFixedSize(s);
+  widget_->setFixedSize(QtSize());
 }
 
 // The place as last set, in exact twips, unless the window has been moved
@@ -214,24 +230,28 @@ void Form::SetFramed(bool framed) {
 double Form::Left() const {
   const int px =
       (framed_ ? widget_->frameGeometry().x() : widget_->x()) - internal::StageGeometry().x();
-  return px == Px(left_) ? left_ : ToTwips(px);
+  return px == QtPx(left_) ? left_ : Twips(px);
 }
 double Form::Top() const {
   const int px =
       (framed_ ? widget_->frameGeometry().y() : widget_->y()) - internal::StageGeometry().y();
-  return px == Px(top_) ? top_ : ToTwips(px);
+  return px == QtPx(top_) ? top_ : Twips(px);
 }
 double Form::Width() const {
-  return ToTwips(widget_->width());
+  return ToTwips(stageWidth_);
 }
 double Form::Height() const {
-  return ToTwips(widget_->height());
+  return ToTwips(stageHeight_);
 }
 
 void Form::Move(double left, double top, double width, double height) {
   const QRect before = ShownRect();
   const QSize size(std::max(1, Px(width)), std::max(1, Px(height)));
-  if (size != widget_->size()) widget_->setFixedSize(size);
+  if (size != StageSize()) {
+    stageWidth_ = size.width();
+    stageHeight_ = size.height();
+    widget_->setFixedSize(QtSize());
+  }
   left_ = left;
   top_ = top;
   awaitingPlace_ = true;
@@ -244,7 +264,7 @@ void Form::Move(double left, double top) {
 }
 
 QPoint Form::PlacedAt() const {
-  return QPoint(Px(left_), Px(top_)) + internal::StageGeometry().topLeft();
+  return QPoint(QtPx(left_), QtPx(top_)) + internal::StageGeometry().topLeft();
 }
 
 QPoint Form::ReportedAt() const {
@@ -290,7 +310,7 @@ void Form::Uncover(const QRect& before) {
   const QRect after = ShownRect();
   if (after == before) return;
   const ScreenMetrics s = Screen();
-  const QRect screen(internal::StageGeometry().topLeft(), QSize(Px(s.width), Px(s.height)));
+  const QRect screen(internal::StageGeometry().topLeft(), QSize(QtPx(s.width), QtPx(s.height)));
   if (!after.isEmpty()) {
     const QRegion seen = QRegion(screen & after).translated(-after.topLeft());
     const QRegion seenBefore = QRegion(screen & before).translated(-before.topLeft());
@@ -389,7 +409,7 @@ void Form::SetMousePointer(Pointer p) {
   if (p == Pointer::Default)
     widget_->unsetCursor();
   else
-    widget_->setCursor(internal::CursorFor(p, widget_->devicePixelRatioF()));
+    widget_->setCursor(internal::CursorFor(p, widget_.get()));
 }
 
 void Form::RunLoad() {
@@ -401,7 +421,7 @@ void Form::RunLoad() {
 
 void Form::RunResize() {
   if (!loaded_) return;
-  laidOutSize_ = widget_->size();
+  laidOutSize_ = StageSize();
   Form_Resize();
   // A layout is followed by a paint.
   Invalidate();
@@ -430,7 +450,22 @@ void Form::Invalidate() {
 }
 
 void Form::LayerChanged(const QRect& pixels) {
-  internal::UpdateAtFramePace(widget_.get(), pixels);
+  internal::UpdateAtFramePace(widget_.get(), internal::ToQt(pixels));
+}
+
+void Form::Rescale() {
+  const QRect before = ShownRect();
+  widget_->setFixedSize(QtSize());
+  awaitingPlace_ = true;
+  widget_->move(PlacedAt());
+  internal::ClipToStage(widget_.get());
+  // The buffers are new and hold nothing yet: everything is painted anew,
+  // and the window draws itself again at the new resolution.
+  widget_->update();
+  for (QWidget* c : widget_->findChildren<QWidget*>()) c->update();
+  internal::RemakeCursors(widget_.get());
+  Uncover(before);
+  Invalidate();
 }
 
 void Form::AddTimer(Timer* t) {

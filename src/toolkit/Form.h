@@ -135,6 +135,9 @@ class Form : public Canvas, public Container {
   // The widget that draws the focus ring, or nullptr before the first Tab.
   QWidget* Ring() const { return ring_; }
   void SetRing(QWidget* ring) { ring_ = ring; }
+  // Internal: the window made as large in Qt's pixels as the toolkit's factor
+  // now asks, at the same place on the stage.
+  void Rescale();
 
  protected:
   void LayerChanged(const QRect& pixels) override;
@@ -144,10 +147,13 @@ class Form : public Canvas, public Container {
   // Where the window shows on the screen in pixels; empty while hidden.
   QRect ShownRect() const;
   // Where the program put the window's frame, and where the platform last
-  // reported it, in pixels of the screen.
+  // reported it, in Qt's pixels of the screen.
   QPoint PlacedAt() const;
   QPoint ReportedAt() const;
   void KeepPlace();
+  // The size on the stage, in its logical pixels, and in Qt's pixels.
+  QSize StageSize() const;
+  QSize QtSize() const;
   // After a move or hide from before: repaints what came into view.
   void Uncover(const QRect& before);
   std::unique_ptr<FormWidget> widget_;
@@ -160,6 +166,7 @@ class Form : public Canvas, public Container {
   bool framed_ = false;
   bool awaitingPlace_ = false;  // moved by the program, not yet reported there
   double left_ = 0, top_ = 0;
+  int stageWidth_ = 800, stageHeight_ = 600;
   std::unique_ptr<QSize> laidOutStore_;  // by pointer: windows see no Qt
   QSize& laidOutSize_;
   std::vector<Timer*> timers_;

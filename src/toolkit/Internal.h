@@ -9,6 +9,7 @@
 #include "toolkit/Controls.h"
 
 class QKeyEvent;
+class QPainter;
 struct xkb_keymap;
 
 namespace tk {
@@ -20,10 +21,27 @@ QFont MakeFont(const std::string& name, double points, bool bold);
 
 namespace internal {
 
-// The pointer drawn at that scale.
-QCursor CursorFor(Pointer p, qreal scale);
+// The toolkit's own factor over Qt's: Qt's pixels per logical pixel of the
+// stage. 1 but in full screen, where the stage is drawn as large as fits; Qt's
+// own factor stays the desktop's (or the run's scale) throughout.
+double StageFactor();
+// Logical pixels of the stage as Qt's pixels, rounded.
+int ToQt(double stagePixels);
+// A changed rectangle of stage pixels as the Qt pixels it covers.
+QRect ToQt(const QRect& stage);
+// Qt's pixels as logical pixels of the stage.
+double FromQt(double qtPixels);
+// Device pixels per logical pixel of the stage for what w shows.
+double DeviceScale(const QWidget* w);
+// The painter of a widget set to draw in logical pixels of the stage.
+void PaintInStagePixels(QPainter& p);
+
+// The pointer drawn for w at its scale.
+QCursor CursorFor(Pointer p, const QWidget* w);
 // The hand on top and its children drawn anew at the scale now.
 void RemakeCursors(QWidget* top);
+// Every control placed anew at the toolkit's factor now.
+void RescaleControls();
 int ButtonOf(const QMouseEvent* e);
 int ShiftOf(Qt::KeyboardModifiers m);
 // Makes f the program's active window, running its Form_Activate if it was not.

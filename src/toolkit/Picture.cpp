@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "toolkit/Files.h"
+#include "toolkit/Internal.h"
 #include "toolkit/PictureArt.h"
 
 namespace tk {
@@ -23,8 +24,8 @@ class RasterPicture : public PictureData {
   void Draw(QPainter& p, const QRectF& target) const override {
     const QTransform t = p.combinedTransform();
     // A double-resolution picture is resampled even to an unscaled device.
-    const bool unscaled =
-        p.device() && p.device()->devicePixelRatioF() == 1 && img_.size() == natural_;
+    const bool unscaled = p.device() && p.device()->devicePixelRatioF() == 1 &&
+                          t.type() <= QTransform::TxTranslate && img_.size() == natural_;
     if (!p.device() || unscaled || t.type() > QTransform::TxScale) {
       if (target.width() == img_.width() && target.height() == img_.height())
         p.drawImage(target.topLeft(), img_);
@@ -143,11 +144,11 @@ bool ReadPictureFile(const std::string& path, QByteArray& bytes) {
   return true;
 }
 
-// Device pixels per logical pixel; 0 for tools such as the media checker,
-// which run without a screen.
+// Device pixels per logical pixel of the stage; 0 for tools such as the media
+// checker, which run without a screen.
 double AppScale() {
   const auto* app = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
-  return app ? app->devicePixelRatio() : 0;
+  return app ? app->devicePixelRatio() * internal::StageFactor() : 0;
 }
 
 // Above 1.5 a picture of the file's own size would be blown up to more than

@@ -19,8 +19,8 @@ ScreenMetrics Screen() {
   if (g_screen) return g_screen();
   ScreenMetrics m;
   const QRect s = internal::StageGeometry();
-  m.width = ToTwips(s.width());
-  m.height = ToTwips(s.height());
+  m.width = ToTwips(internal::FromQt(s.width()));
+  m.height = ToTwips(internal::FromQt(s.height()));
   return m;
 }
 

@@ -1,13 +1,10 @@
 #include "toolkit/Stage.h"
 
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <QtGui/private/qscreen_p.h>
-#include <qpa/qplatformscreen.h>
-
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -67,8 +64,8 @@ bool g_kiosk = false;
 // placed for it.
 QPointer<QScreen> g_screen;
 QRect g_geometry;
-// Qt's own factor over the desktop's: the run's outside full screen, and now.
-double g_normalFactor = 1, g_factor = 1;
+// The toolkit's own factor over Qt's (see StageFactor).
+double g_factor = 1;
 bool g_scaleFixed = false;
 bool g_restaging = false;
 
@@ -85,44 +82,30 @@ QScreen* StageScreen() {
   return g_screen;
 }
 
-// Where a centred window lies, rounded as the windows round their places.
+// Where a centred window lies in Qt's pixels, rounded as the windows round
+// their places and sizes.
 QRect StageRect() {
   const QRect screen = internal::StageGeometry();
-  return QRect(screen.x() + int(std::lround((screen.width() - kStageWidth) / 2.0)),
-               screen.y() + int(std::lround((screen.height() - kStageHeight) / 2.0)), kStageWidth,
-               kStageHeight);
+  const double w = ToTwips(kStageWidth), h = ToTwips(kStageHeight);
+  const double left = (std::round(ToTwips(internal::FromQt(screen.width()))) - w) / 2;
+  const double top = (std::round(ToTwips(internal::FromQt(screen.height()))) - h) / 2;
+  return QRect(screen.x() + internal::ToQt(ToPixels(left)),
+               screen.y() + internal::ToQt(ToPixels(top)), internal::ToQt(kStageWidth),
+               internal::ToQt(kStageHeight));
 }
 
-// Qt warns that a factor is meant to be set before any window exists; every
-// window is given its place anew at the new factor right after.
-QtMessageHandler g_qtHandler = nullptr;
-void QuietFactorWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (!text.contains(QLatin1String("QHighDpiScaling::setFactor"))) g_qtHandler(type, context, text);
-}
-
-// The factor of Qt's own to apply on screen s: in full screen the one at which
-// the stage is as large as fits.
+// The toolkit's factor on screen s: in full screen the one at which the stage
+// is as large as fits, whatever Qt's own factor there.
 double WantedFactor(QScreen* s) {
-  if (g_scaleFixed || !g_fullScreen || !s || !s->handle()) return g_normalFactor;
-  const double desktop = s->devicePixelRatio() / g_factor;
-  const QSize device = s->handle()->geometry().size();
-  return FittingScale({device.width(), device.height()}) / desktop;
-}
-
-// Qt hands on a screen's new size in logical pixels as worked out when the
-// display server told it: one that comes after a change of factor is out of
-// date, and is worked out again here.
-void Resync() {
-  for (QScreen* s : QGuiApplication::screens())
-    if (s->handle() && s->geometry() != s->handle()->deviceIndependentGeometry())
-      static_cast<QScreenPrivate*>(QObjectPrivate::get(s))->updateHighDpi();
+  if (g_scaleFixed || !g_fullScreen || !s) return 1;
+  const double qt = s->devicePixelRatio();
+  const QSize device(int(std::lround(s->geometry().width() * qt)),
+                     int(std::lround(s->geometry().height() * qt)));
+  return FittingScale({device.width(), device.height()}) / qt;
 }
 
 bool SetFactor(double factor) {
   if (std::fabs(factor - g_factor) < 1e-9) return false;
-  g_qtHandler = qInstallMessageHandler(QuietFactorWarning);
-  QHighDpiScaling::setGlobalFactor(factor);
-  qInstallMessageHandler(g_qtHandler);
   g_factor = factor;
   return true;
 }
@@ -143,7 +126,6 @@ void PlaceBackdrop() {
 // (or on none, slid off it) go with the stage, the others stay on theirs.
 void Restage(QScreen* to) {
   if (!to || g_restaging) return;
-  Resync();
   QScreen* from = StageScreen();
   const double factor = WantedFactor(to);
   if (to == from && to->geometry() == g_geometry && std::fabs(factor - g_factor) < 1e-9) return;
@@ -153,12 +135,12 @@ void Restage(QScreen* to) {
     QScreen* screen;
     double fromCentreX, fromCentreY;  // twips
   };
-  // A screen's centre in the windows' places, in twips.
+  // A screen's centre in the windows' places, in twips at the factor now.
   auto centreX = [](const QRect& screen) {
-    return ToTwips(screen.x() - g_geometry.x()) + ToTwips(screen.width()) / 2;
+    return ToTwips(internal::FromQt(screen.x() - g_geometry.x() + screen.width() / 2.0));
   };
   auto centreY = [](const QRect& screen) {
-    return ToTwips(screen.y() - g_geometry.y()) + ToTwips(screen.height()) / 2;
+    return ToTwips(internal::FromQt(screen.y() - g_geometry.y() + screen.height() / 2.0));
   };
   std::vector<Place> places;
   for (Form* f : LoadedForms()) {
@@ -171,23 +153,17 @@ void Restage(QScreen* to) {
   const bool rescaled = SetFactor(factor);
   g_screen = to;
   g_geometry = to->geometry();
+  // The windows keep their size on the stage: at a new factor each window and
+  // control is made that many Qt pixels large, and everything is drawn anew
+  // at the new resolution.
+  if (rescaled) {
+    for (Form* f : LoadedForms()) f->Rescale();
+    internal::RescaleControls();
+  }
   for (const Place& p : places) {
     const QRect now = p.screen->geometry();
     p.form->Move(centreX(now) + p.fromCentreX, centreY(now) + p.fromCentreY);
   }
-  // The windows keep their size in logical pixels: at a new factor each is
-  // given its rectangle anew in device pixels, and repaints, which draws it
-  // anew at the new resolution.
-  if (rescaled)
-    for (Form* f : LoadedForms()) {
-      if (QWindow* w = f->Widget()->windowHandle()) w->setGeometry(f->Widget()->geometry());
-      // Same size in logical pixels, so Qt would keep the old device-sized buffer.
-      if (QBackingStore* bs = f->Widget()->backingStore()) bs->resize(f->Widget()->size());
-      // The new buffer holds nothing yet: every control is painted into it anew.
-      f->Widget()->update();
-      for (QWidget* c : f->Widget()->findChildren<QWidget*>()) c->update();
-      internal::RemakeCursors(f->Widget());
-    }
   PlaceBackdrop();
   g_restaging = false;
 }
@@ -230,6 +206,33 @@ QRect StageGeometry() {
   return g_geometry;
 }
 
+double StageFactor() {
+  return g_factor;
+}
+
+int ToQt(double stagePixels) {
+  return static_cast<int>(std::lround(stagePixels * g_factor));
+}
+
+QRect ToQt(const QRect& stage) {
+  if (g_factor == 1) return stage;
+  return QRectF(stage.x() * g_factor, stage.y() * g_factor, stage.width() * g_factor,
+                stage.height() * g_factor)
+      .toAlignedRect();
+}
+
+double FromQt(double qtPixels) {
+  return qtPixels / g_factor;
+}
+
+double DeviceScale(const QWidget* w) {
+  return w->devicePixelRatioF() * g_factor;
+}
+
+void PaintInStagePixels(QPainter& p) {
+  if (g_factor != 1) p.scale(g_factor, g_factor);
+}
+
 void SetScaleFixed(bool fixed) {
   g_scaleFixed = fixed;
 }
@@ -253,9 +256,6 @@ void ClipToStage(QWidget* w) {
 void InstallStage() {
   static FullScreenKey key;
   qApp->installEventFilter(&key);
-  bool ok = false;
-  const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-  g_normalFactor = g_factor = ok && factor > 0 ? factor : 1;
   for (QScreen* s : QGuiApplication::screens()) WatchScreen(s);
   QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, WatchScreen);
   // The stage's screen gone, the windows go to the primary screen.
@@ -295,8 +295,14 @@ void HoldOnStage(Form* f) {
 }  // namespace internal
 
 double FittingScale(DeviceSize screen) {
-  return std::max(
-      1.0, std::min(screen.width / double(kStageWidth), screen.height / double(kStageHeight)));
+  const double fit =
+      std::min(screen.width / double(kStageWidth), screen.height / double(kStageHeight));
+  return fit > 0 ? fit : 1;
+}
+
+double StageScale() {
+  QScreen* s = StageScreen();
+  return (s ? s->devicePixelRatio() : 1) * g_factor;
 }
 
 namespace {

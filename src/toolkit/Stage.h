@@ -9,9 +9,13 @@ struct DeviceSize {
   int width = 0, height = 0;
 };
 
-// The largest scale at which the stage fits on a screen of that size (at
-// least 1).
+// The largest scale at which the stage fits on a screen of that size; below 1
+// on a screen smaller than the stage.
 double FittingScale(DeviceSize screen);
+
+// Device pixels per logical pixel of the stage on its screen: the desktop's
+// scale (or the run's), and in full screen as large as fits.
+double StageScale();
 
 // Full screen: one backdrop fills the screen the program's windows are on,
 // behind them, and whatever of a window lies outside the stage, centred on the

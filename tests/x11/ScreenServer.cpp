@@ -118,13 +118,16 @@ bool ScreenServer::Resize(QSize size) {
   int x, y;
   unsigned w, h, border, depth;
   XGetGeometry(display_, root, &r, &x, &y, &w, &h, &border, &depth);
-  // The screen holds the output at every step.
-  const bool grows = unsigned(size.width()) > w || unsigned(size.height()) > h;
-  const int mmWide = size.width() * 254 / 960, mmHigh = size.height() * 254 / 960;
-  if (grows) XRRSetScreenSize(display_, root, size.width(), size.height(), mmWide, mmHigh);
+  // The screen holds the output at every step: as large as both first where
+  // either is larger.
+  const int wide = std::max(int(w), size.width()), high = std::max(int(h), size.height());
+  if (wide != int(w) || high != int(h))
+    XRRSetScreenSize(display_, root, wide, high, wide * 254 / 960, high * 254 / 960);
   const Status s = XRRSetCrtcConfig(display_, res, res->crtcs[0], CurrentTime, 0, 0, mode,
                                     RR_Rotate_0, &output, 1);
-  if (!grows) XRRSetScreenSize(display_, root, size.width(), size.height(), mmWide, mmHigh);
+  if (size != QSize(wide, high))
+    XRRSetScreenSize(display_, root, size.width(), size.height(), size.width() * 254 / 960,
+                     size.height() * 254 / 960);
   XRRFreeScreenResources(res);
   XSync(display_, False);
   return s == RRSetConfigSuccess;

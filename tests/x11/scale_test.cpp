@@ -166,19 +166,24 @@ namespace {
 
 struct FullStage {
   QSize screen;  // device pixels
-  QRect stage;   // device pixels
+  bool scaleGiven;
+  QRect stage;  // device pixels
 };
 const FullStage kFullStages[] = {
-    {{800, 600}, {0, 0, 800, 600}},
-    {{2048, 1536}, {0, 0, 2048, 1536}},
-    {{1280, 1024}, {0, 32, 1280, 960}},
-    {{1920, 1080}, {241, 0, 1440, 1080}},  // 1066.7 x 600 logical pixels
+    {{800, 600}, false, {0, 0, 800, 600}},
+    {{2048, 1536}, false, {0, 0, 2048, 1536}},
+    {{1280, 1024}, false, {0, 32, 1280, 960}},
+    {{1920, 1080}, false, {240, 0, 1440, 1080}},  // 1066.7 x 600 logical pixels
+    // Qt's own factor of 1.8 rounds the screen to 1067 logical pixels.
+    {{1920, 1080}, true, {241, 0, 1440, 1080}},
+    {{1024, 576}, false, {128, 0, 768, 576}},  // lower than the stage: scale 0.96
 };
 
 TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {
   const FullStage* row = nullptr;
+  const bool scaleGiven = qEnvironmentVariableIsSet("ZORVIK_TEST_SCALE");
   for (const FullStage& r : kFullStages)
-    if (r.screen == DeviceScreen()) row = &r;
+    if (r.screen == DeviceScreen() && r.scaleGiven == scaleGiven) row = &r;
   ASSERT_NE(row, nullptr);
   tk::SetOnAllUnloaded([] {});
   std::vector<std::string> boxes;
@@ -187,8 +192,8 @@ TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {
   // Full screen at the start, before a window shows, as zorvik --fullscreen:
   // at the largest scale that fits, or at the run's scale given as that.
   tk::SetFullScreen(true);
-  ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(),
-              tk::FittingScale({row->screen.width(), row->screen.height()}), 1e-9);
+  ASSERT_NEAR(tk::StageScale(), tk::FittingScale({row->screen.width(), row->screen.height()}),
+              1e-9);
   Owner& owner = tk::Get<Owner>();
   CenterForm(owner);
   owner.Show();
@@ -200,6 +205,23 @@ TEST(FullScreen, TheStageFillsWhatFitsAndWindowsAreClippedAtItsEdges) {
   EXPECT_LE(covered.width(), row->screen.width() + 1);
   EXPECT_LE(covered.height(), row->screen.height() + 1);
   EXPECT_EQ(DeviceRect(owner), row->stage);
+  // What the window draws reaches the stage's far corner, and no further.
+  owner.LineBox(owner.ScaleWidth() - 300, owner.ScaleHeight() - 300, owner.ScaleWidth(),
+                owner.ScaleHeight(), {0, 200, 0}, true);
+  const QRgb green = qRgb(0, 200, 0);
+  const QPoint corner = row->stage.bottomRight() - QPoint(1, 1);
+  QImage shot;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return shot.pixel(corner) == green;
+      },
+      2000))
+      << "the drawing does not reach the stage's corner";
+  // 20 logical pixels of the stage, at the stage's scale.
+  const int box = int(std::lround(20 * tk::StageScale()));
+  EXPECT_EQ(shot.pixel(corner - QPoint(box - 3, box - 3)), green);
+  EXPECT_NE(shot.pixel(corner - QPoint(box + 3, box + 3)), green);
   const QRect stage = owner.Widget()->geometry();  // logical
   EXPECT_EQ(Shown(owner), QRegion(stage));
   CheckScreenResolution();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
@@ -12,11 +13,16 @@
 #include "shell/modStd.h"
 #include "toolkit/App.h"
 #include "toolkit/Form.h"
+#include "toolkit/PictureArt.h"
 #include "toolkit/Stage.h"
 
 namespace {
 
-class Window : public tk::Form {};
+class Window : public tk::Form {
+ public:
+  void Form_Paint() override { ++paints; }
+  int paints = 0;
+};
 // A window with a control in its lower right corner.
 class Boxed : public tk::Form {
  public:
@@ -81,6 +87,22 @@ void UnloadAll(std::initializer_list<tk::Form*> forms) {
   tk::CollectUnloadedForms();
 }
 
+// The pixels a 10 x 10 picture with a companion of twice its size is decoded
+// to at the stage's scale now: the companion's, resampled, above 1.5.
+QSize DecodedSize() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pic.png");
+  QImage pic(10, 10, QImage::Format_RGB32);
+  pic.fill(Qt::red);
+  pic.save(path);
+  QImage twice(20, 20, QImage::Format_RGB32);
+  twice.fill(Qt::blue);
+  twice.save(QString::fromStdString(tk::DoubleResolutionPath(path.toStdString())));
+  const tk::Picture p = tk::LoadPicture(path.toStdString());
+  const QImage* image = p.Data() ? p.Data()->Image() : nullptr;
+  return image ? image->size() : QSize();
+}
+
 struct Fit {
   QSize screen;  // device pixels
   double scale;
@@ -101,16 +123,17 @@ TEST(Resize, FullScreenRefitsTheBackdropAndDrawsTheStageAsLargeAsFitsAtEachSize)
   ZoomOpen(gone, owner);
   ZoomClose(gone);
   const Fit fits[] = {
-      {start, 1.8, {241, 0, 1440, 1080}},  // the stage 1066.7 x 600 logical pixels
+      {start, 1.8, {240, 0, 1440, 1080}},  // the stage 1066.7 x 600 logical pixels
       {{1280, 1024}, 1.6, {0, 32, 1280, 960}}, {{1024, 768}, 1.28, {0, 0, 1024, 768}},
-      {{800, 600}, 1, {0, 0, 800, 600}},       {start, 1.8, {241, 0, 1440, 1080}},
+      {{800, 600}, 1, {0, 0, 800, 600}},       {{1024, 576}, 0.96, {128, 0, 768, 576}},
+      {start, 1.8, {240, 0, 1440, 1080}},
   };
   for (const Fit& fit : fits) {
     SCOPED_TRACE(testing::Message() << fit.screen.width() << "x" << fit.screen.height());
     ASSERT_TRUE(server.Resize(fit.screen));
     ASSERT_TRUE(PrimaryIs(fit.screen));
     QTest::qWait(50);
-    EXPECT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), fit.scale, 1e-9);
+    EXPECT_NEAR(tk::StageScale(), fit.scale, 1e-9);
     ExpectBackdropOver(QRect(QPoint(0, 0), fit.screen));
     ExpectStageAt(owner, fit.stage);
     EXPECT_EQ(Shown(owner), QRegion(owner.Widget()->geometry()));
@@ -118,7 +141,7 @@ TEST(Resize, FullScreenRefitsTheBackdropAndDrawsTheStageAsLargeAsFitsAtEachSize)
   }
   // Out of full screen the run's own scale again, the window centred on the desktop.
   tk::SetFullScreen(false);
-  EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
+  EXPECT_EQ(tk::StageScale(), 1);
   ExpectStageAt(owner, {560, 240, 800, 600});
   UnloadAll({&gone, &owner});
 }
@@ -162,11 +185,15 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   boxed.Show();
   ExpectCornerShows(boxed, QRect(240, 212, 400, 300), boxed.box.BackColor());
   w.SetFocus();
+  int paints = w.paints;
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_TRUE(tk::FullScreen());
-  EXPECT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.6, 1e-9);
-  // What picks the pictures' resolution.
-  EXPECT_NEAR(qApp->devicePixelRatio(), 1.6, 1e-9);
+  // Drawn anew at the new scale, not left stretched.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.paints > paints; }, 1000));
+  EXPECT_NEAR(tk::StageScale(), 1.6, 1e-9);
+  // Qt's own factor stays the desktop's; the pictures are decoded for the stage's.
+  EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
+  EXPECT_EQ(DecodedSize(), QSize(16, 16));
   ExpectBackdropOver({0, 0, 1280, 1024});
   ExpectStageAt(w, {0, 32, 1280, 960});
   EXPECT_EQ(DeviceRect(owner), QRect(0, 32, 1280, 960));
@@ -174,9 +201,24 @@ TEST(Resize, OnTheDesktopCentredWindowsStayCentredAndF11DrawsThemAsLargeAsFits) 
   // The controls too are painted anew at the new size, not left blank.
   EXPECT_EQ(DeviceRect(boxed), QRect(0, 32, 640, 480));
   ExpectCornerShows(boxed, {0, 32, 640, 480}, boxed.box.BackColor());
+  // Controls lie where their twips say at that scale, and the pointer's place
+  // comes back in the stage's twips: 80 by 40 pixels at 1.6 are 50 by 25.
+  EXPECT_EQ(boxed.box.Widget()->geometry(), QRect(320, 160, 320, 320));
+  double atX = -1, atY = -1;
+  boxed.box.MouseDown = [&](int, int, double x, double y) {
+    atX = x;
+    atY = y;
+  };
+  QTest::mousePress(boxed.box.Widget(), Qt::LeftButton, {}, QPoint(80, 40));
+  QTest::mouseRelease(boxed.box.Widget(), Qt::LeftButton, {}, QPoint(80, 40));
+  EXPECT_NEAR(atX, 750, 1e-6);
+  EXPECT_NEAR(atY, 375, 1e-6);
+  paints = w.paints;
   QTest::keyClick(w.Widget(), Qt::Key_F11);
   ASSERT_FALSE(tk::FullScreen());
-  EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.paints > paints; }, 1000));
+  EXPECT_EQ(tk::StageScale(), 1);
+  EXPECT_EQ(DecodedSize(), QSize(10, 10));
   ExpectStageAt(w, {240, 212, 800, 600});
   EXPECT_EQ(w.Widget()->cursor().pixmap().size(), QSize(32, 32));
   UnloadAll({&boxed, &w, &owner});
@@ -254,7 +296,7 @@ TEST(TwoScreens, FullScreenGoesOnTheWindowsScreenAndToThePrimaryWhenThatGoes) {
   owner.SetFocus();
   QTest::keyClick(owner.Widget(), Qt::Key_F11);
   ASSERT_TRUE(tk::FullScreen());
-  EXPECT_NEAR(ScreenNamed("B")->devicePixelRatio(), 1.28, 1e-9);
+  EXPECT_NEAR(tk::StageScale(), 1.28, 1e-9);
   ExpectBackdropOver(b);
   ExpectStageAt(owner, b);
   // A window shown now is on the stage.
@@ -266,7 +308,7 @@ TEST(TwoScreens, FullScreenGoesOnTheWindowsScreenAndToThePrimaryWhenThatGoes) {
   ASSERT_TRUE(server.RemoveMonitor("B"));
   ASSERT_TRUE(QTest::qWaitFor([] { return !ScreenNamed("B"); }, 3000));
   QTest::qWait(50);
-  EXPECT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), 1.6, 1e-9);
+  EXPECT_NEAR(tk::StageScale(), 1.6, 1e-9);
   ExpectBackdropOver(a);
   ExpectStageAt(owner, {0, 32, 1280, 960});
   EXPECT_EQ(DeviceRect(w), QRect(0, 32, 1280, 960));

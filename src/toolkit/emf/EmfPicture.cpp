@@ -141,7 +141,8 @@ void EmfPicture::Draw(QPainter& p, const QRectF& target) const {
   const QPoint at(int(std::lround(device.left())), int(std::lround(device.top())));
   const QSize size = Rounded(device.size());
   // From here on the painter speaks device pixels, also on a scaled screen.
-  const double scale = p.device() ? p.device()->devicePixelRatioF() : 1;
+  // A painter takes its device's scale only from 1 up.
+  const double scale = p.device() ? std::max(1.0, p.device()->devicePixelRatioF()) : 1;
   p.resetTransform();
   if (scale != 1) p.scale(1 / scale, 1 / scale);
   if (qint64(size.width()) * size.height() <= kMaxCachedPixels * scale * scale) {
