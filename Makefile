@@ -7,8 +7,15 @@ LSAN_SUPP := $(abspath tests/lsan.supp)
 
 .PHONY: run test deps build asan bench fuzz format clean
 
+# What each goal installs: the packages to build and run it; the tests also build and check
+# the package; see scripts/packages.txt.
+DEPS = run
+test asan: DEPS = run tests package
+bench fuzz: DEPS = run fuzz-bench
+package: DEPS = run package
+
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS)
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -32,11 +39,11 @@ asan: build $(ASAN_BUILD)/CMakeCache.txt
 # and its tracer then crashes after the tests have passed: those blocks are
 # left unread (intercept_tls_get_addr=0), the rest of the leak check stays.
 test: asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(LSAN_SUPP):print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	bench/run $(BUILD)

@@ -1,23 +1,47 @@
-# Installing: the program and its media library share one program folder (the program finds
-# its media beside itself), a launcher goes on the PATH, and the desktop file, icons and
-# AppStream metainfo go where desktops look for them. CPack makes a .deb of the same.
+# Installing: the program finds its media library beside itself, so its program folder holds
+# links to the library's folders, which lie with the other architecture-independent data. A
+# launcher goes on the PATH, and the desktop file, icons, AppStream metainfo, manual page and
+# the package's documents go where desktops and tools look for them. CPack makes a .deb of
+# the same.
 include(GNUInstallDirs)
 
 set(ZORVIK_APP_ID org.zorvik.Zorvik)
 set(ZORVIK_INSTALL_PROGRAM_DIR lib/zorvik CACHE STRING
-    "Program folder below the prefix: the program and its media library")
+    "Program folder below the prefix: the program and the links to its media library")
+set(ZORVIK_INSTALL_MEDIA_DIR ${CMAKE_INSTALL_DATADIR}/zorvik CACHE STRING
+    "Media library folder below the prefix (Data, Images, Waves)")
+option(ZORVIK_INSTALL_STRIP "Install stripped programs (cmake --install without --strip too)" ON)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
+# The debugging symbols stay in the build folder; a package or an install needs none.
+install(CODE "if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
+  set(CMAKE_INSTALL_DO_STRIP ${ZORVIK_INSTALL_STRIP})
+endif()")
 install(TARGETS zorvik zorvik-media RUNTIME DESTINATION ${ZORVIK_INSTALL_PROGRAM_DIR})
+# strip leaves the compilers' notes in .comment, which no one needs either.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  foreach(program zorvik zorvik-media)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZORVIK_INSTALL_PROGRAM_DIR}/\${program}\")
+  endforeach()
+endif()")
 
 # The media library; a borrowed one (ZORVIK_MEDIA_FROM) is linked, so install what it points to.
+file(RELATIVE_PATH program_to_media ${CMAKE_INSTALL_PREFIX}/${ZORVIK_INSTALL_PROGRAM_DIR}
+     ${CMAKE_INSTALL_PREFIX}/${ZORVIK_INSTALL_MEDIA_DIR})
 get_property(media_library GLOBAL PROPERTY ZORVIK_MEDIA_LIBRARY)
 if(media_library)
+  file(MAKE_DIRECTORY ${generated}/links)
   foreach(folder Data Images Waves)
     file(REAL_PATH ${media_library}/${folder} real)
-    install(DIRECTORY ${real}/ DESTINATION ${ZORVIK_INSTALL_PROGRAM_DIR}/${folder})
+    install(DIRECTORY ${real}/ DESTINATION ${ZORVIK_INSTALL_MEDIA_DIR}/${folder})
+    file(CREATE_LINK ${program_to_media}/${folder} ${generated}/links/${folder} SYMBOLIC)
+    install(FILES ${generated}/links/${folder} DESTINATION ${ZORVIK_INSTALL_PROGRAM_DIR})
   endforeach()
+  # The copy the build filled in with the versions of the packages it used.
+  file(REAL_PATH ${media_library}/Data real)
+  install(FILES ${real}/Licences/CREDITS DESTINATION ${CMAKE_INSTALL_DOCDIR})
 else()
   message(STATUS "No media library is made, so none is installed")
 endif()
@@ -51,9 +75,20 @@ add_custom_target(icons ALL DEPENDS ${icon_pngs})
 install(FILES ${packaging}/zorvik.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${ZORVIK_APP_ID}.svg)
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/media/CREDITS
+# The manual page and the changelog, compressed as the distribution's tools expect.
+configure_file(${packaging}/zorvik.1.in ${generated}/zorvik.1 @ONLY)
+add_custom_command(
+  OUTPUT ${generated}/zorvik.1.gz ${generated}/changelog.gz
+  COMMAND gzip -9nc ${generated}/zorvik.1 > ${generated}/zorvik.1.gz
+  COMMAND gzip -9nc ${packaging}/changelog > ${generated}/changelog.gz
+  DEPENDS ${generated}/zorvik.1 ${packaging}/changelog
+  VERBATIM)
+add_custom_target(package-docs ALL DEPENDS ${generated}/zorvik.1.gz ${generated}/changelog.gz)
+install(FILES ${generated}/zorvik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaging}/copyright ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME zorvik)
 
 # The .deb: library dependencies come from dpkg-shlibdeps, the rest (fonts the windows name,
 # a sound server) is listed here.
@@ -73,10 +108,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The scale that full screen changes while running is Qt's private interface:
-# the program runs only with the Qt it was built against.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-dejavu-core, fonts-liberation2, fonts-lohit-deva, qt6-base-abi (= ${Qt6Gui_VERSION})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2, fonts-lohit-deva")
 # A sound server to hear it; the Wayland plugin for sessions without an X server.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland")
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

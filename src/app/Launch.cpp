@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -25,9 +26,9 @@ bool ParseScale(const std::string& text, double* scale) {
 
 LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad,
                              LaunchOptions* options) {
-  const auto fail = [&](const std::string& what) {
+  const auto fail = [&](const std::string& what, LaunchRequest why = LaunchRequest::Error) {
     if (bad) *bad = what;
-    return LaunchRequest::Error;
+    return why;
   };
   if (argc > 1) {
     const std::string first = argv[1];
@@ -45,9 +46,9 @@ LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad
       continue;
     }
     if (arg != "--scale") return fail(arg);
-    if (i + 1 == argc) return fail(arg);
+    if (i + 1 == argc) return fail("", LaunchRequest::BadScale);
     const std::string value = argv[++i];
-    if (!ParseScale(value, &parsed.scale)) return fail(value);
+    if (!ParseScale(value, &parsed.scale)) return fail(value, LaunchRequest::BadScale);
   }
   if (options) *options = parsed;
   return LaunchRequest::Run;
@@ -65,7 +66,19 @@ bool DisplayNamed(const char* waylandDisplay, const char* display, const char* q
   return IsSet(waylandDisplay) || IsSet(display) || IsSet(qpaPlatform);
 }
 
-std::string UsageText(const std::string& programFolder) {
+std::string ArgumentError(LaunchRequest request, const std::string& bad) {
+  if (request != LaunchRequest::BadScale) return "unknown argument '" + bad + "'";
+  const std::string range = "--scale takes a factor from 1 to 4, such as 2 or 1.5";
+  return bad.empty() ? range : range + ", not '" + bad + "'";
+}
+
+std::string MediaLibraryFolder(const std::string& programFolder) {
+  std::error_code error;
+  const auto data = std::filesystem::canonical(std::filesystem::path(programFolder) / "Data", error);
+  return error ? programFolder : data.parent_path().string();
+}
+
+std::string UsageText(const std::string& mediaFolder) {
   return "Usage: zorvik [--fullscreen | --kiosk] [--scale F]\n"
          "       zorvik --help | --version\n"
          "\n"
@@ -83,5 +96,5 @@ std::string UsageText(const std::string& programFolder) {
          "  --version  show the version and exit\n"
          "\n"
          "Media library (Data, Images, Waves): " +
-         programFolder + "\n";
+         mediaFolder + "\n";
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 // What the command line asks of the program.
-enum class LaunchRequest { Run, Version, Help, Error };
+enum class LaunchRequest { Run, Version, Help, Error, BadScale };
 
 // How the program shows itself.
 struct LaunchOptions {
@@ -15,7 +15,7 @@ struct LaunchOptions {
 // The program runs without arguments or with `--scale F` (F from 1 to 4, fractions allowed)
 // and `--fullscreen` or `--kiosk`;
 // --version and --help alone print and exit; anything else is an error and `bad` names the
-// offending argument.
+// offending argument (BadScale: the factor given to --scale, "" when there is none).
 LaunchRequest ParseArguments(int argc, const char* const* argv, std::string* bad,
                              LaunchOptions* options = nullptr);
 
@@ -28,5 +28,13 @@ std::string ChoosePlatform(const char* waylandDisplay, const char* sessionType, 
 // False when no display is named at all (started outside a desktop session): Qt would abort.
 bool DisplayNamed(const char* waylandDisplay, const char* display, const char* qpaPlatform);
 
-// The usage text of --help; `programFolder` is where the media library is looked for.
-std::string UsageText(const std::string& programFolder);
+// The line the program ends with for an Error or a BadScale, without its "zorvik: ".
+std::string ArgumentError(LaunchRequest request, const std::string& bad);
+
+// Where the media library really is: the folder of the program folder's Data once its links
+// are followed (an installed program's folders link to the shared data), or the program
+// folder itself where there is no Data.
+std::string MediaLibraryFolder(const std::string& programFolder);
+
+// The usage text of --help; `mediaFolder` is where the media library is.
+std::string UsageText(const std::string& mediaFolder);

@@ -24,13 +24,19 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
   std::string bad;
   LaunchOptions options;
-  switch (ParseArguments(argc, argv, &bad, &options)) {
+  const LaunchRequest request = ParseArguments(argc, argv, &bad, &options);
+  switch (request) {
     case LaunchRequest::Run: break;
     case LaunchRequest::Version: std::printf("zorvik %s\n", ZORVIK_VERSION); return 0;
-    case LaunchRequest::Help: std::fputs(UsageText(ProgramFolder()).c_str(), stdout); return 0;
+    case LaunchRequest::Help:
+      std::fputs(UsageText(MediaLibraryFolder(ProgramFolder())).c_str(), stdout);
+      return 0;
     case LaunchRequest::Error:
-      std::fprintf(stderr, "zorvik: unknown argument '%s'\nTry 'zorvik --help'.\n", bad.c_str());
+    case LaunchRequest::BadScale: {
+      const std::string error = ArgumentError(request, bad);
+      std::fprintf(stderr, "zorvik: %s\nTry 'zorvik --help'.\n", error.c_str());
       return 2;
+    }
   }
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* display = std::getenv("DISPLAY");

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# A parent's first run: build the .deb, install it into a scratch root with dpkg, check what
-# a desktop needs of it, start the installed program under Xvfb as on a Wayland session with
-# an X server, see the menu drawn and hear the start-up sound on a null sink, leave through
-# the menu's exit option, and remove the package again.
-#   deb_test.sh BUILD_DIR CPACK VERSION
+# A parent's first run: build the .deb, check it as a distribution would (its Depends,
+# lintian), install it into a scratch root with dpkg, check what a desktop needs of it, start
+# the installed program under Xvfb as on a Wayland session with an X server, see the menu
+# drawn and hear the start-up sound on a null sink, leave through the menu's exit option, and
+# remove the package again. Then the same tree installed without a package.
+#   deb_test.sh BUILD_DIR CPACK VERSION CMAKE
 set -euo pipefail
-build=$1 cpack=$2 version=$3
+build=$1 cpack=$2 version=$3 cmake=$4
 id=org.zorvik.Zorvik
 
 tmp=$(mktemp -d)
 pids=()
+# Installing writes its list of files into the build folder; the user's own stays.
+manifest=$build/install_manifest.txt
+[ ! -e "$manifest" ] || cp -p "$manifest" "$tmp/manifest"
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -e "$tmp/manifest" ]; then cp -p "$tmp/manifest" "$manifest"; else rm -f "$manifest"; fi
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -35,6 +40,22 @@ for want in libqt6widgets6 libpulse0 libsndfile1 fonts-dejavu-core fonts-liberat
   fonts-lohit-deva; do
   grep -q "\b$want\b" <<<"$depends" || fail "the package does not depend on $want"
 done
+# A pin to one Qt release makes the package uninstallable at the next Qt upload. Told at the
+# end, so that the rest is checked all the same.
+pinned=""
+if grep -q "qt6-base-abi" <<<"$depends"; then
+  private=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/zorvik/zorvik >"$tmp/zorvik.bin" &&
+    objdump -T "$tmp/zorvik.bin" | grep -c Qt_6_PRIVATE_API || true)
+  pinned="the package depends on qt6-base-abi, pinned to one Qt release (the program uses"
+  pinned+=" $private symbols of Qt's private API)"
+fi
+
+step "lintian"
+# Informational and pedantic tags are shown; those the package keeps are explained in
+# packaging/lintian-overrides.
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
+  { cat "$tmp/lintian.log"; fail "lintian found errors or warnings, or did not run"; }
+grep -v "^running with root" "$tmp/lintian.log" || true
 
 step "installing it with dpkg into a scratch root"
 root=$tmp/root
@@ -54,13 +75,35 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$id.metainfo.xml"
+# The media library lies with the shared data, and the program folder links to its folders.
+share=$(readlink -f "$root/usr/share/zorvik")
+for folder in Data Images Waves; do
+  [ -L "$prog/$folder" ] && [ "$(readlink -f "$prog/$folder")" = "$share/$folder" ] ||
+    fail "/usr/lib/zorvik/$folder is no link to /usr/share/zorvik/$folder"
+done
+left=$(find "$prog" -mindepth 1 -not -name zorvik -not -name zorvik-media -not -type l)
+[ -z "$left" ] || fail "more than the programs in /usr/lib/zorvik: $left"
 "$prog/zorvik-media" check "$prog" >"$tmp/check.log" || { cat "$tmp/check.log"; fail "media"; }
+# The documents: the credits as the build filled them in, the changelog of this version, a
+# manual page naming every option of --help.
+doc=$root/usr/share/doc/zorvik
+! grep -n "@[a-z]*:[^@ ]*@" "$doc/CREDITS" || fail "CREDITS has unfilled placeholders"
+grep -q "Flite [0-9]" "$doc/CREDITS" || fail "CREDITS names no Flite version"
+zcat "$doc/changelog.gz" | head -1 | grep -qF "zorvik ($version)" || fail "changelog of $version"
+man=$(zcat "$root/usr/share/man/man1/zorvik.1.gz")
+for option in $("$root/usr/bin/zorvik" --help | grep -o -- "--[a-z]\+" | sort -u); do
+  grep -qF -- "${option//-/\\-}" <<<"$man" || fail "the manual page lacks $option"
+done
 
 step "the command line"
 [ "$("$root/usr/bin/zorvik" --version)" = "zorvik $version" ] || fail "--version"
 help=$("$root/usr/bin/zorvik" --help)
 grep -q "^Usage: zorvik" <<<"$help" || fail "--help: $help"
-grep -qF "$prog" <<<"$help" || fail "--help does not name the program folder: $help"
+grep -qF "Media library (Data, Images, Waves): $share" <<<"$help" ||
+  fail "--help does not name the media library's folder: $help"
+rc=0
+"$root/usr/bin/zorvik" --scale 5 >/dev/null 2>"$tmp/err" || rc=$?
+[ "$rc" = 2 ] && grep -q "from 1 to 4.*not '5'" "$tmp/err" || fail "--scale 5 gave $rc $(cat "$tmp/err")"
 rc=0
 "$root/usr/bin/zorvik" --bogus >/dev/null 2>"$tmp/err" || rc=$?
 [ "$rc" = 2 ] && grep -q "unknown argument '--bogus'" "$tmp/err" || fail "--bogus gave $rc"
@@ -146,4 +189,20 @@ step "removing the package"
 "${dpkg[@]}" -r zorvik >/dev/null
 left=$(find "$root" -path "$root/var" -prune -o \( -type f -o -type l \) -print | head)
 [ -z "$left" ] || fail "files left after removal: $left"
+
+step "installing without a package"
+# A user's own install: the same tree under another prefix, the programs stripped.
+"$cmake" --install "$build" --prefix "$tmp/local" >"$tmp/install.log" 2>&1 ||
+  { cat "$tmp/install.log"; fail "cmake --install"; }
+for program in zorvik zorvik-media; do
+  ! readelf -S "$tmp/local/lib/zorvik/$program" | grep -q "\.symtab\|\.debug_" ||
+    fail "cmake --install left $program unstripped"
+done
+[ "$(readlink -f "$tmp/local/lib/zorvik/Data")" = "$(readlink -f "$tmp/local/share/zorvik/Data")" ] ||
+  fail "the installed program folder does not link to the library"
+[ "$("$tmp/local/bin/zorvik" --help | tail -1)" = \
+  "Media library (Data, Images, Waves): $(readlink -f "$tmp/local/share/zorvik")" ] ||
+  fail "--help of the installed tree"
+
+[ -z "$pinned" ] || fail "$pinned"
 echo "PASS"
