@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -106,6 +107,11 @@ double WantedFactor(QScreen* s) {
 
 bool SetFactor(double factor) {
   if (std::fabs(factor - g_factor) < 1e-9) return false;
+  // Tooltips are Qt's own windows: their text as large as the stage's.
+  static const QFont tips = QToolTip::font();
+  QFont scaled = tips;
+  if (tips.pointSizeF() > 0) scaled.setPointSizeF(tips.pointSizeF() * factor);
+  QToolTip::setFont(scaled);
   g_factor = factor;
   return true;
 }
