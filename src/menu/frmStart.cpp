@@ -89,6 +89,8 @@ constexpr int kHelpInterval = 400;
 constexpr float kGrowStep = 0.005f;
 // In a kiosk the exit option ends the run only when held down this long.
 constexpr double kExitHoldSeconds = 3;
+// Longer than the gap between a held key's repeats.
+constexpr double kRepeatGapSeconds = 0.25;
 constexpr int kRingDots = 96;
 constexpr int kRingPen = 6;
 constexpr double kPi = 3.14159265358979323846;
@@ -285,7 +287,9 @@ void frmStart::Form_KeyDown(int key, int shift) {
     case tk::kKeyUp: MoveToward(0, -1); break;
     case tk::kKeyReturn:
     case tk::kKeySpace:
-      // Held, the key repeats its press: only the first one counts.
+      // Held, the key repeats its press: only the first one counts, and a
+      // repeat says a let-go just before it was the repeat's own.
+      if (keyHeld_) keyLetGoAt_ = -1;
       if (keyHeld_ || opening_) return;
       keyHeld_ = true;
       PressOption();
@@ -299,6 +303,13 @@ void frmStart::Form_KeyDown(int key, int shift) {
 
 void frmStart::Form_KeyUp(int key, int) {
   if ((key != tk::kKeyReturn && key != tk::kKeySpace) || !keyHeld_) return;
+  // A held exit waits a moment to tell a let-go from a repeat, which a busy
+  // machine may report as a let-go and a new press; the hold does not count
+  // on meanwhile.
+  if (exitHeld_) {
+    keyLetGoAt_ = tk::CurrentPump().Now();
+    return;
+  }
   keyHeld_ = false;
   ReleaseOption(true);
 }
@@ -362,13 +373,21 @@ void frmStart::HoldToExit(int k) {
   SetDrawWidth(kRingPen);
   SetForeColor({255, 255, 255});
   int dots = 0;
+  keyLetGoAt_ = -1;
   while (exitHeld_ && HoverIndex == k && Loaded()) {
-    const double held = (tk::CurrentPump().Now() - start) / kExitHoldSeconds;
+    const double now = tk::CurrentPump().Now();
+    if (keyLetGoAt_ >= 0 && now - keyLetGoAt_ > kRepeatGapSeconds) {
+      keyLetGoAt_ = -1;
+      keyHeld_ = false;
+      ReleaseOption(true);
+      break;
+    }
+    const double held = ((keyLetGoAt_ >= 0 ? keyLetGoAt_ : now) - start) / kExitHoldSeconds;
     for (; dots <= kRingDots * std::min(1.0, held); ++dots) {
       const double a = 2 * kPi * dots / kRingDots;
       PSet(cx + radius * std::sin(a), cy - radius * std::cos(a));
     }
-    if (held >= 1) {
+    if (held >= 1 && keyLetGoAt_ < 0) {
       exitHeld_ = false;
       SetDrawWidth(pen);
       PlaySound(DataPath + "Option.wav");

@@ -82,4 +82,6 @@ class frmStart : public tk::Form {
   bool exitHeld_ = false;
   // Return or space is down, pressed on this window.
   bool keyHeld_ = false;
+  // When the key holding the exit was let go, or -1.
+  double keyLetGoAt_ = -1;
 };

@@ -137,7 +137,6 @@ class Label : public Control {
 
  private:
   friend class LabelWidget;
-  friend class Control;
   void LookChanged();
   std::string caption_;
   std::unique_ptr<QFont> fontStore_;  // by pointer: windows see no Qt

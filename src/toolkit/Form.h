@@ -132,9 +132,8 @@ class Form : public Canvas, public Container {
   // A mouse move at this global place in pixels: false while the pointer is
   // aside and has not moved; a move elsewhere ends that.
   bool TakesPointerMove(int globalX, int globalY);
-  // The widget that draws the focus ring, or nullptr before the first Tab.
+  // The widget that draws the focus ring; nullptr without a keyboard order.
   QWidget* Ring() const { return ring_; }
-  void SetRing(QWidget* ring) { ring_ = ring; }
   // Internal: the window made as large in Qt's pixels as the toolkit's factor
   // now asks, at the same place on the stage.
   void Rescale();
@@ -171,7 +170,7 @@ class Form : public Canvas, public Container {
   QSize& laidOutSize_;
   std::vector<Timer*> timers_;
   std::vector<Control*> tabOrder_;
-  QWidget* ring_ = nullptr;  // a child of the window's widget
+  QWidget* ring_ = nullptr;  // Qt's: it lies among the window's widgets and goes with them
   bool pointerAside_ = false;
   int asideX_ = 0, asideY_ = 0;
 };

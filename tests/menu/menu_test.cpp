@@ -506,4 +506,29 @@ TEST_F(MenuTest, ArrowsLightTheOptionThatLiesTheirWay) {
   }
 }
 
+// Held on Return, the exit ends a kiosk after 3 s; a let-go at 2.9 s does
+// not, and neither does a let-go that a repeat follows at once, which is how
+// a busy machine may report a key held down.
+TEST_F(MenuTest, AKioskExitHeldOnReturnSeesThroughTheKeysRepeats) {
+  tk::SetKiosk(true);
+  frmStart& m = OpenMenu();
+  const int exit = 10;
+  m.HoverIndex = exit;
+  double start = pump.Now();
+  pump.At(start + 2.9, [&] { m.Form_KeyUp(tk::kKeyReturn, 0); });
+  m.Form_KeyDown(tk::kKeyReturn, 0);
+  EXPECT_EQ(tk::Find<frmStart>(), &m);
+  EXPECT_NEAR(pump.Now() - start, 3.15, 0.05);
+
+  start = pump.Now();
+  for (double t = 0.5; t < 4; t += 0.04)
+    pump.At(start + t, [&] { m.Form_KeyDown(tk::kKeyReturn, 0); });
+  pump.At(start + 1.0, [&] { m.Form_KeyUp(tk::kKeyReturn, 0); });
+  m.Form_KeyDown(tk::kKeyReturn, 0);
+  EXPECT_EQ(tk::Find<frmStart>(), nullptr);
+  EXPECT_NEAR(pump.Now() - start, 3.0, 0.05);
+  tk::SetKiosk(false);
+  tk::SetFullScreen(false);
+}
+
 }  // namespace
