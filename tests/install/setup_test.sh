@@ -83,7 +83,8 @@ deps() {
   : >"$log"
   rc=0
   out=$(env -i PATH="$PATH_FOR_TEST" FAKE_INSTALLED="$tmp/installed" FAKE_LOG="$log" \
-    FAKE_UID="$uid" FAKE_SUDO="${FAKE_SUDO:-}" "$script" "$@" 2>&1) || rc=$?
+    FAKE_UID="$uid" FAKE_SUDO="${FAKE_SUDO:-}" ZORVIK_EVERY_SOUND_SERVER="${EVERY:-}" \
+    "$script" "$@" 2>&1) || rc=$?
   installs=$(sed -n 's/.*apt-get install -y -q --no-install-recommends \(.*\) (DEBIAN.*/\1/p' "$log")
 }
 PATH_FOR_TEST=$bin
@@ -113,6 +114,10 @@ for server in pulseaudio pipewire-pulse; do
   deps "$fixture/install-deps" "$server" 0 tests
   expect "tests beside $server" "googletest pulseaudio-utils"
 done
+
+# A machine that asks for every server, beside one already there.
+EVERY=1 deps "$fixture/install-deps" "pulseaudio" 0 tests
+expect "tests with every sound server" "googletest pipewire-pulse pulseaudio-utils"
 
 # Nothing missing: nothing to say, no apt-get.
 deps "$fixture/install-deps" "cmake
