@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "alpha/BoardStyle.h"
-#include "sections/numbers/modLib.h"
 #include "shell/Media.h"
+#include "shell/modLib.h"
 #include "shell/modStd.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "alpha/BoardStyle.h"
-#include "sections/numbers/modLib.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
+#include "shell/modLib.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
