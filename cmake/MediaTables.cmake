@@ -64,6 +64,4 @@ inline constexpr int k${name}Rows = sizeof(k${name}) / sizeof(k${name}[0]);
                  COPYONLY)
 endfunction()
 
-zorvik_media_table(menu.tsv Menu code picture colour intro says)
 zorvik_media_table(colours.tsv Colours name value)
-zorvik_media_table(effects.tsv Effects file recipe says)

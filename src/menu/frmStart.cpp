@@ -4,18 +4,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "info/frmBegin.h"
-#include "info/frmOz.h"
-#include "sections/abc/frmAbc.h"
-#include "sections/colours/frmClr.h"
-#include "sections/counting/frmNum.h"
-#include "sections/numbers/frm123.h"
-#include "sections/words/frmFtV.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
 #include "shell/WordCategories.h"
 #include "shell/modStd.h"
 #include "tables/Menu.h"
+#include "tables/MenuWindows.h"
 #include "toolkit/Pump.h"
 #include "toolkit/Stage.h"
 
@@ -23,44 +17,30 @@ namespace {
 
 using Opens = frmStart::Option::Opens;
 
-// Left of option 8 is computed from the window's width at each layout.
-constexpr float kFollowsWidth = -1;
-constexpr float kBig = 2160.0f / 3, kSmall = 1080.0f / 2;
-
+// The window a row names, made when it is first opened.
 template <class F>
-tk::Form& Section(int) {
-  return tk::Get<F>();
-}
-
-tk::Form& Words(int category) {
-  frmFtV& f = tk::Get<frmFtV>();
-  f.LoadType(category);
-  return f;
-}
-
-// In the order of media/menu.tsv, which gives each option its pictures and its introduction.
-constexpr frmStart::Option kOptionTable[] = {
-    {"ABC", 8942, 2550, kBig, true, Opens::Slide, Section<frmAbc>, -1},
-    {"123", 7500, 3200, kBig, true, Opens::Slide, Section<frm123>, -1},
-    {"NUMB", 5750, 3350, kBig, true, Opens::Slide, Section<frmNum>, -1},
-    {"OTH", 8200, 1430, kBig, true, Opens::Slide, Words, 4},
-    {"COL", 4250, 3250, kBig, true, Opens::Slide, Section<frmClr>, -1},
-    {"BDY", 6550, 2000, kBig, true, Opens::Slide, Words, 3},
-    {"VEG", 5050, 1900, kBig, true, Opens::Slide, Words, 2},
-    {"ANI", 3400, 1600, kBig, true, Opens::Slide, Words, 1},
-    {"Oz", kFollowsWidth, 5260, kBig, true, Opens::Slide, Section<frmOz>, -1},
-    {"QMRK", 2900, 4613, kSmall, false, Opens::Show, Section<frmBegin>, -1},
-    {"EXIT", 9550, 4400, kSmall, true, Opens::EndsRun, nullptr, -1},
-    {"WORD", 3100, 2813, kBig, true, Opens::Slide, Words, 0},
+struct Open {
+  static tk::Form& Window(int) { return tk::Get<F>(); }
+  static tk::Form& WithCategory(int category) {
+    F& f = tk::Get<F>();
+    f.LoadType(category);
+    return f;
+  }
 };
 
-constexpr bool RowsFollowTheMediaTable() {
-  if (sizeof(kOptionTable) / sizeof(kOptionTable[0]) != tables::kMenuRows) return false;
-  for (int k = 0; k < tables::kMenuRows; ++k)
-    if (std::string_view(kOptionTable[k].code) != tables::kMenu[k].code) return false;
-  return true;
+// The rows of the menu's table, as the section.tsv files describe them.
+constexpr std::array<frmStart::Option, frmStart::kOptions> OptionTable() {
+  constexpr auto windows = tables::MenuWindows<Open>();
+  std::array<frmStart::Option, frmStart::kOptions> table{};
+  for (int k = 0; k < frmStart::kOptions; ++k) {
+    const tables::MenuRow& row = tables::kMenu[k];
+    // A window shown at its own place opens without the press animation.
+    const bool grows = row.opens != Opens::Show;
+    table[k] = {row.code, row.left, row.top, row.size, grows, row.opens, windows[k], row.category};
+  }
+  return table;
 }
-static_assert(RowsFollowTheMediaTable(), "one row here for each row of media/menu.tsv, in order");
+constexpr std::array<frmStart::Option, frmStart::kOptions> kOptionTable = OptionTable();
 
 constexpr bool EachCategoryHasOneOption() {
   for (int c = 0; c < kWordCategoryCount; ++c) {
@@ -70,7 +50,8 @@ constexpr bool EachCategoryHasOneOption() {
   }
   return true;
 }
-static_assert(EachCategoryHasOneOption(), "every word category opens from one option");
+static_assert(EachCategoryHasOneOption(),
+              "each word category opens from one option of src/sections/words/section.tsv");
 
 constexpr int kHelpInterval = 400;
 constexpr float kGrowStep = 0.005f;
@@ -121,7 +102,7 @@ void frmStart::Form_Resize() {
   const float sw = ScaleWidth();
   for (int i = 0; i < kOptions; ++i) {
     const Option& row = kOptionTable[i];
-    const float left = row.left == kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
+    const float left = row.left == tables::kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
     OptionRect[i] = tk::Rect{left, row.top, row.size, row.size};
   }
   DrawTitles();
