@@ -80,7 +80,6 @@ const frmStart::Option& frmStart::Options(int k) {
 
 void frmStart::Form_Load() {
   for (int i = 0; i < kOptions; ++i) IntroSound[i] = tables::kMenu[i].intro;
-  SetMediaPaths();
   PlaySound(DataPath + "Start.wav");
   SetBackColor(tk::RGB(0, 128, 128));
   SetPicture(tk::LoadPicture(DataPath + "Scene.jpg"));

@@ -51,6 +51,17 @@ class MenuTest : public WindowTest {
   }
 };
 
+// The program's start sets the media folders; the menu's load plays and loads from them
+// and leaves them as they are, so a library chosen before the menu opens stays chosen.
+TEST_F(MenuTest, LoadsFromTheMediaFoldersTheStartSet) {
+  const std::string root = media.path().toStdString();
+  OpenMenu();
+  EXPECT_EQ(DataPath, root + "/Data/");
+  EXPECT_EQ(CommentPath, root + "/Waves/Comment/");
+  ASSERT_FALSE(sound.played.empty());
+  EXPECT_EQ(sound.played.front(), root + "/Data/Start.wav");
+}
+
 TEST_F(MenuTest, HitTestHasStrictEdgesAndOption8FollowsTheWidth) {
   frmStart& m = OpenMenu();
   struct Case {

@@ -53,6 +53,7 @@ void VirtualPump::WaitEvents(double deadline) {
 }
 
 void PrepareProgram() {
+  SetMediaPaths();  // as the program's start sets them: the library beside the binary
   tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
   tk::SetMessageBoxHandler([](const std::string&, const std::string&) {});
   tk::SetOnAllUnloaded([] {});
