@@ -6,43 +6,18 @@
 # fit stops the configuration with the file and line to mend.
 set(ZORVIK_REGISTRY ${PROJECT_SOURCE_DIR}/src/sections.tsv)
 
-# The rows of a tab-separated file, without blanks and comments, each as "line<TAB>fields";
-# CMake's list separators are kept out of the fields until they are written.
-function(zorvik_table_rows file out)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-  file(READ ${file} text)
-  string(REPLACE ";" "<semicolon>" text "${text}")
-  string(REPLACE "[" "<open>" text "${text}")
-  string(REPLACE "]" "<close>" text "${text}")
-  string(REPLACE "\r" "" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
-  set(rows "")
-  set(number 0)
-  foreach(line IN LISTS lines)
-    math(EXPR number "${number} + 1")
-    if(line STREQUAL "" OR line MATCHES "^#")
-      continue()
-    endif()
-    list(APPEND rows "${number}\t${line}")
-  endforeach()
-  set(${out} "${rows}" PARENT_SCOPE)
-endfunction()
+set(_described "src/sections.tsv and the section.tsv files it names")
+set(_made "// Made by the build from ${_described}")
 
-# A field as a C++ string literal.
-function(zorvik_literal field out)
-  string(REPLACE "<semicolon>" ";" field "${field}")
-  string(REPLACE "<open>" "[" field "${field}")
-  string(REPLACE "<close>" "]" field "${field}")
-  set(${out} "R\"zk(${field})zk\"" PARENT_SCOPE)
-endfunction()
-
-# Writes a generated header, touching it only when its text changes.
-function(zorvik_write_table name text)
-  file(WRITE ${ZORVIK_TABLES_DIR}/tables/${name}.new "${text}")
-  configure_file(${ZORVIK_TABLES_DIR}/tables/${name}.new ${ZORVIK_TABLES_DIR}/tables/${name} COPYONLY)
-endfunction()
-
-set(_made "// Made by the build from src/sections.tsv and the section.tsv files it names")
+# A row of zorvik_table_rows as _line and the list _f of its fields, of which `file` has `count`.
+macro(zorvik_row_fields row file count)
+  string(REPLACE "\t" ";" _f "${row}")
+  list(POP_FRONT _f _line)
+  list(LENGTH _f _n)
+  if(NOT _n EQUAL ${count})
+    message(FATAL_ERROR "${file}:${_line}: ${_n} fields, the table has ${count}")
+  endif()
+endmacro()
 
 # ---- the registry
 
@@ -51,12 +26,7 @@ set(ZORVIK_SECTION_FOLDERS "")
 set(ZORVIK_SECTION_LIBRARIES "")
 set(ZORVIK_SECTION_INPUTS ${ZORVIK_REGISTRY})
 foreach(_entry IN LISTS _registry)
-  string(REPLACE "\t" ";" _f "${_entry}")
-  list(POP_FRONT _f _line)
-  list(LENGTH _f _n)
-  if(NOT _n EQUAL 2)
-    message(FATAL_ERROR "src/sections.tsv:${_line}: ${_n} fields; a line is a folder and its library")
-  endif()
+  zorvik_row_fields("${_entry}" src/sections.tsv 2)
   list(GET _f 0 _folder)
   list(GET _f 1 _library)
   if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${_folder}/section.tsv)
@@ -69,9 +39,9 @@ foreach(_entry IN LISTS _registry)
 endforeach()
 
 # A folder that describes itself but is not registered would be left out without a word.
-file(GLOB_RECURSE _described CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src
+file(GLOB_RECURSE _descriptions CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src
      ${PROJECT_SOURCE_DIR}/src/*/section.tsv)
-foreach(_file IN LISTS _described)
+foreach(_file IN LISTS _descriptions)
   get_filename_component(_folder ${_file} DIRECTORY)
   if(NOT _folder IN_LIST ZORVIK_SECTION_FOLDERS)
     message(FATAL_ERROR "src/${_file}: its folder is not in src/sections.tsv; add the line "
@@ -90,12 +60,7 @@ set(_categories "")
 set(_category_needs "")
 zorvik_table_rows(${PROJECT_SOURCE_DIR}/media/effects.tsv _shared)
 foreach(_row IN LISTS _shared)
-  string(REPLACE "\t" ";" _f "${_row}")
-  list(POP_FRONT _f _line)
-  list(LENGTH _f _n)
-  if(NOT _n EQUAL 3)
-    message(FATAL_ERROR "media/effects.tsv:${_line}: ${_n} fields, the table has 3")
-  endif()
+  zorvik_row_fields("${_row}" media/effects.tsv 3)
   list(APPEND _effects "${_row}")
 endforeach()
 
@@ -274,12 +239,7 @@ foreach(_place RANGE ${_last})
   endif()
 endforeach()
 
-zorvik_write_table(Menu.h "${_made}: change those, not this.
-#pragma once
-
-namespace tables {
-
-enum class MenuOpens { Slide, Show, EndsRun };
+zorvik_table_header(Menu "${_described}" "enum class MenuOpens { Slide, Show, EndsRun };
 // A left that follows the window's width: (width - 1080) / 2 + 720.
 inline constexpr double kFollowsWidth = -1;
 
@@ -294,14 +254,7 @@ struct MenuRow {
   MenuOpens opens;
   int category;      // the word category it opens, or -1
   const char* from;  // the section.tsv and line that describe it
-};
-
-inline constexpr MenuRow kMenu[] = {
-${_menu}};
-inline constexpr int kMenuRows = sizeof(kMenu) / sizeof(kMenu[0]);
-
-}  // namespace tables
-")
+};" "${_menu}")
 
 set(_includes "")
 foreach(_header IN LISTS _headers)
@@ -311,7 +264,7 @@ set(_types "")
 foreach(_window IN LISTS _windows)
   string(APPEND _types "&typeid(${_window}), ")
 endforeach()
-zorvik_write_table(MenuWindows.h "${_made}: change those, not this.
+zorvik_write_table(MenuWindows.h "${_made}: change it there, not here.
 #pragma once
 #include <array>
 #include <typeinfo>
@@ -348,20 +301,8 @@ foreach(_row IN LISTS _effects)
   endforeach()
   string(APPEND _rows "    {${_texts}},\n")
 endforeach()
-zorvik_write_table(Effects.h "${_made} and media/effects.tsv: change those, not this.
-#pragma once
-
-namespace tables {
-
-// An effect sound in Data/: sox makes it from the recipe, and the voice says its words after it.
-struct EffectsRow { const char* file; const char* recipe; const char* says; };
-
-inline constexpr EffectsRow kEffects[] = {
-${_rows}};
-inline constexpr int kEffectsRows = sizeof(kEffects) / sizeof(kEffects[0]);
-
-}  // namespace tables
-")
+zorvik_table_header(Effects "${_described} and media/effects.tsv" "// An effect sound in Data/: sox makes it from the recipe, and the voice says its words after it.
+struct EffectsRow { const char* file; const char* recipe; const char* says; };" "${_rows}")
 
 set(_rows "")
 foreach(_row IN LISTS _data)
@@ -377,26 +318,14 @@ foreach(_row IN LISTS _data)
   endif()
   string(APPEND _rows "    {${_literal}, DataKind::${_kind}, \"${_from}\"},\n")
 endforeach()
-zorvik_write_table(SectionData.h "${_made}: change those, not this.
-#pragma once
-
-namespace tables {
-
-enum class DataKind { Scene, Text };
+zorvik_table_header(SectionData "${_described}" "enum class DataKind { Scene, Text };
 
 // A file of Data/ that a folder's windows read: a scene (JPEG) or a text.
 struct SectionDataRow {
   const char* file;
   DataKind kind;
   const char* from;  // the section.tsv that names it
-};
-
-inline constexpr SectionDataRow kSectionData[] = {
-${_rows}};
-inline constexpr int kSectionDataRows = sizeof(kSectionData) / sizeof(kSectionData[0]);
-
-}  // namespace tables
-")
+};" "${_rows}")
 
 # The word categories' rows, for the table of shell/WordCategories.h.
 set(_rows "")
@@ -404,5 +333,5 @@ foreach(_row IN LISTS _categories)
   string(REPLACE "<semicolon>" ";" _row "${_row}")
   string(APPEND _rows "    ${_row}\n")
 endforeach()
-zorvik_write_table(WordCategories.inc "${_made}: change those, not this.
+zorvik_write_table(WordCategories.inc "${_made}: change it there, not here.
 ${_rows}")
