@@ -1,8 +1,8 @@
 #include "menu/frmStart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <string_view>
 
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
