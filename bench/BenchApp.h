@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "alpha/Glyphs.h"
+#include "shell/Media.h"
 #include "toolkit/App.h"
 #include "toolkit/Pump.h"
 #include "toolkit/Stage.h"
@@ -38,6 +39,7 @@ struct App {
   };
   App(int& argc, char** argv) : env(argc, argv), qt(argc, argv) {
     tk::InitApplication();
+    SetMediaPaths();  // as the program's start sets them: the library beside the binary
     if (env.fullScreen) tk::SetFullScreen(true);
   }
   Environment env;

@@ -1,7 +1,11 @@
 // Generates the default media library from the tables and scenes of this folder.
 //
-//   node generate.mjs --src MEDIA_DIR --out BUILD_DIR --work SCRATCH_DIR --tool zorvik-mediagen
-//                     --checker zorvik-media --icons icons.json --licence LICENSE [--jobs N]
+//   node generate.mjs --src MEDIA_DIR --registry src/sections.tsv --out BUILD_DIR
+//                     --work SCRATCH_DIR --tool zorvik-mediagen --checker zorvik-media
+//                     --icons icons.json --licence LICENSE [--jobs N]
+//
+// The menu's options, the scenes, the word files and the sections' own sounds are those that
+// the section.tsv files of the registry's folders describe.
 //
 // Everything is made in SCRATCH_DIR/stage and moved into BUILD_DIR (Data, Images, Waves) at
 // the end, so a failed run leaves the previous library as it was.
@@ -13,7 +17,7 @@ import path from 'node:path';
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((pairs, a, i, all) => (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []),
 );
-for (const need of ['src', 'out', 'work', 'tool', 'checker', 'icons', 'licence'])
+for (const need of ['src', 'registry', 'out', 'work', 'tool', 'checker', 'icons', 'licence'])
   if (!args[need]) throw new Error(`missing --${need}`);
 const jobs = Number(args.jobs) || (os.availableParallelism?.() ?? os.cpus().length);
 const src = path.resolve(args.src);
@@ -23,9 +27,10 @@ const started = Date.now();
 
 // ---------------------------------------------------------------- tables
 
+// A table of this folder, or one named by its whole path.
 function table(file) {
   return fs
-    .readFileSync(path.join(src, file), 'utf8')
+    .readFileSync(path.resolve(src, file), 'utf8')
     .split('\n')
     .filter((l) => l.trim() && !l.startsWith('#'))
     .map((l) => l.split('\t'));
@@ -35,9 +40,22 @@ function crlfLines(file) {
   return fs.readFileSync(file, 'latin1').split(/\r\n?/).filter((l) => l.length);
 }
 
+// What the registry's folders describe, row by row of their section.tsv files.
+const described = { options: [], scenes: [], texts: [], sounds: [] };
+for (const [folder] of table(path.resolve(args.registry))) {
+  const dir = path.join(path.dirname(path.resolve(args.registry)), folder);
+  for (const [kind, ...f] of table(path.join(dir, 'section.tsv'))) {
+    if (kind === 'option') described.options[Number(f[0])] = f;
+    else if (kind === 'scene') described.scenes.push({ file: f[0], source: path.join(dir, f[1]) });
+    else if (kind === 'text') described.texts.push({ file: f[0], source: f[1] === '-' ? null : path.join(dir, f[1]), lines: f[2] });
+    else if (kind === 'sound') described.sounds.push(f);
+  }
+}
+const textsRead = (lines) => described.texts.filter((t) => t.lines === lines).flatMap((t) => crlfLines(t.source));
+
 const words = new Map(table('words/words.tsv').map(([w, picture, hindi, say, backdrop]) => [w, { picture, hindi, say, backdrop }]));
-const alphaLines = crlfLines(path.join(src, 'words/Alpha.Txt'));
-const sectionLines = ['Words.txt', 'BodyPart.txt'].flatMap((f) => crlfLines(path.join(src, 'words', f)));
+const alphaLines = textsRead('alphabet');
+const sectionLines = textsRead('words');
 
 function wordOf(fileName) {
   const w = fileName.slice(0, -4);
@@ -319,11 +337,12 @@ for (const [n, name] of table('words/numbers.tsv')) {
   const file = `${String(n).padStart(2, '0')}.jpg`;
   picture(`number-${n}`, 128, 128, svgDoc(128, 128, emojiGroup(name, 10, 10, 108, 108), '#ffffff'), path.join(stage, 'Images/Number', file));
 }
-for (const f of fs.readdirSync(path.join(src, 'scenes')).filter((f) => f.endsWith('.svg'))) {
-  const svg = expandScene(fs.readFileSync(path.join(src, 'scenes', f), 'utf8'));
-  picture(`scene-${f}`, 800, 600, svg, path.join(stage, 'Data', f.replace(/\.svg$/, '.jpg')));
+for (const { file, source } of [...described.scenes].sort((a, b) => (a.file < b.file ? -1 : 1))) {
+  const svg = expandScene(fs.readFileSync(source, 'utf8'));
+  picture(`scene-${file.replace(/\.jpg$/, '.svg')}`, 800, 600, svg, path.join(stage, 'Data', file));
 }
-const menu = table('menu.tsv');
+// In the order of the menu's table: code, tile picture, tile colour, introduction, its words.
+const menu = described.options.map((f) => [f[1], f[8], f[9], f[10], f[11]]);
 for (const [code, name, colour] of menu) {
   const png = picture(`option-${code}`, 192, 192, svgDoc(192, 192, emojiGroup(name, 0, 0, 192, 192)));
   options.push([code, colour, png]);
@@ -344,7 +363,7 @@ for (const w of new Set(sectionWords)) {
   soundTasks.push(hindi(words.get(w).hindi, path.join(stage, 'Waves/Comment', `H${w}.wav`)));
 }
 for (const [, , , intro, sentence] of menu) soundTasks.push(english(sentence, path.join(stage, 'Waves/Comment', intro), { stretch: '1.0' }));
-for (const [file, recipe, words] of table('effects.tsv'))
+for (const [file, recipe, words] of [...table('effects.tsv'), ...described.sounds])
   soundTasks.push(async () => {
     const raw = path.join(work, 'raw', file);
     const out = path.join(stage, 'Data', file);
@@ -362,7 +381,10 @@ for (const [file, recipe, words] of table('effects.tsv'))
 
 // ---------------------------------------------------------------- texts
 
-for (const f of ['Alpha.Txt', 'Words.txt', 'BodyPart.txt']) fs.copyFileSync(path.join(src, 'words', f), path.join(stage, 'Data', f));
+for (const { file, source } of described.texts) {
+  if (source) fs.copyFileSync(source, path.join(stage, 'Data', file));
+  else if (file !== 'Eula.txt') throw new Error(`${file}: no source, and the generator writes only Eula.txt`);
+}
 
 // The credits name the versions of the packages that made this library, as installed now:
 // "@deb:NAME@" is the package's version, "@upstream:NAME@" its upstream part.

@@ -9,15 +9,10 @@
 #include "tables/Colours.h"
 #include "tables/Effects.h"
 #include "tables/Menu.h"
+#include "tables/SectionData.h"
 
 namespace media {
 namespace {
-
-// The scenes and texts no table names.
-const char* const kFixedData[][2] = {
-    {"Scene.jpg", "j"}, {"ScrABC.jpg", "j"}, {"scr123.jpg", "j"}, {"scrnum.jpg", "j"},
-    {"ScnOz.jpg", "j"}, {"Eula.txt", "t"},   {"Alpha.Txt", "t"},
-};
 
 constexpr int kShownChars = 80;
 
@@ -74,8 +69,9 @@ class Collector {
 
 Library ExpectedFiles(const QString& root) {
   Collector c(root);
-  for (const auto& f : kFixedData)
-    c.Add(QString("Data/") + f[0], f[1][0] == 'j' ? Kind::Jpeg : Kind::Text);
+  for (const tables::SectionDataRow& file : tables::kSectionData)
+    c.Add(QString("Data/") + file.file,
+          file.kind == tables::DataKind::Scene ? Kind::Jpeg : Kind::Text);
   // The tracing sounds are optional: tracing goes on silently without them.
   for (const tables::EffectsRow& effect : tables::kEffects)
     c.Add(QString("Data/") + effect.file, Kind::Sound, QString(effect.file).startsWith("Trace"));

@@ -6,6 +6,7 @@
 
 #include "app/Launch.h"
 #include "menu/frmStart.h"
+#include "shell/Media.h"
 #include "toolkit/App.h"
 #include "toolkit/Form.h"
 #include "toolkit/Stage.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   tk::PrepareEnvironment(options.scale);
   QApplication app(argc, argv);
   tk::InitApplication();
+  // Every window reads the media folders from here on, the menu's own load first.
+  SetMediaPaths();
   if (options.fullScreen) tk::SetFullScreen(true);
   if (options.kiosk) tk::SetKiosk(true);
   tk::Get<frmStart>().Show();

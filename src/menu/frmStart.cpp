@@ -1,21 +1,16 @@
 #include "menu/frmStart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
-#include "info/frmBegin.h"
-#include "info/frmOz.h"
-#include "sections/abc/frmAbc.h"
-#include "sections/colours/frmClr.h"
-#include "sections/counting/frmNum.h"
-#include "sections/numbers/frm123.h"
-#include "sections/words/frmFtV.h"
 #include "shell/Media.h"
 #include "shell/ScreenGuard.h"
 #include "shell/WordCategories.h"
 #include "shell/modStd.h"
 #include "tables/Menu.h"
+#include "tables/MenuWindows.h"
 #include "toolkit/Pump.h"
 #include "toolkit/Stage.h"
 
@@ -23,47 +18,51 @@ namespace {
 
 using Opens = frmStart::Option::Opens;
 
-// Left of option 8 is computed from the window's width at each layout.
-constexpr float kFollowsWidth = -1;
-constexpr float kBig = 2160.0f / 3, kSmall = 1080.0f / 2;
-
+// The window a row names, made when it is first opened.
 template <class F>
-tk::Form& Section(int) {
-  return tk::Get<F>();
-}
-
-tk::Form& Words(int category) {
-  frmFtV& f = tk::Get<frmFtV>();
-  f.LoadType(category);
-  return f;
-}
-
-// In the order of media/menu.tsv, which gives each option its pictures and its introduction.
-constexpr frmStart::Option kOptionTable[] = {
-    {"ABC", "Alphabet", 8942, 2550, kBig, true, Opens::Slide, Section<frmAbc>, -1},
-    {"123", "Numbers", 7500, 3200, kBig, true, Opens::Slide, Section<frm123>, -1},
-    {"NUMB", "Counting", 5750, 3350, kBig, true, Opens::Slide, Section<frmNum>, -1},
-    {"OTH", "Some More Words", 8200, 1430, kBig, true, Opens::Slide, Words, 4},
-    {"COL", "Colours", 4250, 3250, kBig, true, Opens::Slide, Section<frmClr>, -1},
-    {"BDY", "Parts of the body", 6550, 2000, kBig, true, Opens::Slide, Words, 3},
-    {"VEG", "Fruits & Vegetables", 5050, 1900, kBig, true, Opens::Slide, Words, 2},
-    {"ANI", "Animals, Birds & Insects", 3400, 1600, kBig, true, Opens::Slide, Words, 1},
-    {"Oz", "About", kFollowsWidth, 5260, kBig, true, Opens::Slide, Section<frmOz>, -1},
-    {"QMRK", "Help and licence", 2900, 4613, kSmall, false, Opens::Show, Section<frmBegin>, -1},
-    {"EXIT", "Exit", 9550, 4400, kSmall, true, Opens::EndsRun, nullptr, -1},
-    {"WORD", "All words", 3100, 2813, kBig, true, Opens::Slide, Words, 0},
+struct Open {
+  static tk::Form& Window(int) { return tk::Get<F>(); }
+  static tk::Form& WithCategory(int category) {
+    F& f = tk::Get<F>();
+    f.LoadType(category);
+    return f;
+  }
 };
 
-// The sections first, the words after them, the exit last.
-constexpr std::array<int, frmStart::kOptions> kKeyOrder = {0, 1, 2, 4, 11, 7, 6, 5, 3, 8, 9, 10};
-
-constexpr bool RowsFollowTheMediaTable() {
-  if (sizeof(kOptionTable) / sizeof(kOptionTable[0]) != tables::kMenuRows) return false;
-  for (int k = 0; k < tables::kMenuRows; ++k)
-    if (std::string_view(kOptionTable[k].code) != tables::kMenu[k].code) return false;
-  return true;
+// The rows of the menu's table, as the section.tsv files describe them.
+constexpr std::array<frmStart::Option, frmStart::kOptions> OptionTable() {
+  constexpr auto windows = tables::MenuWindows<Open>();
+  std::array<frmStart::Option, frmStart::kOptions> table{};
+  for (int k = 0; k < frmStart::kOptions; ++k) {
+    const tables::MenuRow& row = tables::kMenu[k];
+    // A window shown at its own place opens without the press animation.
+    const bool grows = row.opens != Opens::Show;
+    table[k] = {row.code, row.name,  row.left,   row.top,     row.size,
+                grows,    row.opens, windows[k], row.category};
+  }
+  return table;
 }
-static_assert(RowsFollowTheMediaTable(), "one row here for each row of media/menu.tsv, in order");
+constexpr std::array<frmStart::Option, frmStart::kOptions> kOptionTable = OptionTable();
+
+// The keys step through the sections first, then the word categories in their order,
+// then the rest (about, help, exit), each group by place.
+constexpr int KeyGroup(const tables::MenuRow& row) {
+  if (row.category >= 0) return 1;
+  return std::string_view(row.from).substr(0, 13) == "src/sections/" ? 0 : 2;
+}
+constexpr std::array<int, frmStart::kOptions> KeyOrder() {
+  std::array<int, frmStart::kOptions> order{};
+  int n = 0;
+  for (int k = 0; k < frmStart::kOptions; ++k)
+    if (KeyGroup(tables::kMenu[k]) == 0) order[n++] = k;
+  for (int c = 0; c < kWordCategoryCount; ++c)
+    for (int k = 0; k < frmStart::kOptions; ++k)
+      if (tables::kMenu[k].category == c) order[n++] = k;
+  for (int k = 0; k < frmStart::kOptions; ++k)
+    if (KeyGroup(tables::kMenu[k]) == 2) order[n++] = k;
+  return order;
+}
+constexpr std::array<int, frmStart::kOptions> kKeyOrder = KeyOrder();
 
 constexpr bool EachCategoryHasOneOption() {
   for (int c = 0; c < kWordCategoryCount; ++c) {
@@ -73,7 +72,8 @@ constexpr bool EachCategoryHasOneOption() {
   }
   return true;
 }
-static_assert(EachCategoryHasOneOption(), "every word category opens from one option");
+static_assert(EachCategoryHasOneOption(),
+              "each word category opens from one option of src/sections/words/section.tsv");
 
 constexpr bool KeysReachEveryOption() {
   for (int k = 0; k < frmStart::kOptions; ++k) {
@@ -128,7 +128,6 @@ void frmStart::Form_Load() {
     };
   }
   for (int i = 0; i < kOptions; ++i) IntroSound[i] = tables::kMenu[i].intro;
-  SetMediaPaths();
   PlaySound(DataPath + "Start.wav");
   SetBackColor(tk::RGB(0, 128, 128));
   SetPicture(tk::LoadPicture(DataPath + "Scene.jpg"));
@@ -150,7 +149,7 @@ void frmStart::Form_Resize() {
   const float sw = ScaleWidth();
   for (int i = 0; i < kOptions; ++i) {
     const Option& row = kOptionTable[i];
-    const float left = row.left == kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
+    const float left = row.left == tables::kFollowsWidth ? (sw - 1080) / 2 + 720 : row.left;
     OptionRect[i] = tk::Rect{left, row.top, row.size, row.size};
     OptionArea[i]->Move(left, row.top, row.size, row.size);
   }

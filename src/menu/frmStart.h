@@ -13,11 +13,11 @@
 // names, hover help with spoken introductions, and the dispatch to the sections.
 class frmStart : public tk::Form {
  public:
-  // One a row of media/menu.tsv, which names the option's pictures and introduction.
+  // One an option row of the section.tsv files that src/sections.tsv names.
   static constexpr int kOptions = tables::kMenuRows;
   // An option's place and what a release on it does.
   struct Option {
-    enum class Opens { Slide, Show, EndsRun };
+    using Opens = tables::MenuOpens;
     const char* code;
     const char* name;  // what it opens, for assistive technology
     double left, top, size;

@@ -13,13 +13,8 @@ struct WordCategory {
   tk::Color back;
 };
 
-// The picture names are as stored: the fruits use "BdyBack.jpg" and the body
-// "VegBack.jpg".
+// The category rows of src/sections/words/section.tsv, in their order.
 inline constexpr WordCategory kWordCategories[] = {
-    {"All Words", "Words.txt", 0, "ScnWrd.jpg", tk::RGB(52, 103, 177)},
-    {"Animals, Birds & Insects", "Words.txt", '1', "AniBack.jpg", tk::RGB(50, 145, 40)},
-    {"Fruits & Vegetables", "Words.txt", '2', "BdyBack.jpg", tk::RGB(150, 75, 0)},
-    {"Parts of the body", "BodyPart.txt", '3', "VegBack.jpg", tk::RGB(25, 155, 75)},
-    {"Some More Words", "Words.txt", '4', "AniBack.jpg", tk::RGB(0, 125, 145)},
+#include "tables/WordCategories.inc"
 };
 inline constexpr int kWordCategoryCount = sizeof(kWordCategories) / sizeof(kWordCategories[0]);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Tool.h"
-#include "sections/numbers/modLib.h"
+#include "shell/modLib.h"
 
 namespace {
 

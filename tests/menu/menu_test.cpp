@@ -20,6 +20,7 @@
 #include "shell/ScreenGuard.h"
 #include "shell/WordCategories.h"
 #include "support/WindowTest.h"
+#include "tables/MenuWindows.h"
 #include "toolkit/App.h"
 #include "toolkit/Screen.h"
 #include "toolkit/Stage.h"
@@ -52,6 +53,17 @@ class MenuTest : public WindowTest {
     return -1;
   }
 };
+
+// The program's start sets the media folders; the menu's load plays and loads from them
+// and leaves them as they are, so a library chosen before the menu opens stays chosen.
+TEST_F(MenuTest, LoadsFromTheMediaFoldersTheStartSet) {
+  const std::string root = media.path().toStdString();
+  OpenMenu();
+  EXPECT_EQ(DataPath, root + "/Data/");
+  EXPECT_EQ(CommentPath, root + "/Waves/Comment/");
+  ASSERT_FALSE(sound.played.empty());
+  EXPECT_EQ(sound.played.front(), root + "/Data/Start.wav");
+}
 
 TEST_F(MenuTest, HitTestHasStrictEdgesAndOption8FollowsTheWidth) {
   frmStart& m = OpenMenu();
@@ -205,7 +217,7 @@ TEST_F(MenuTest, EachOptionPlaysTheClickAndOpensItsWindow) {
 
 // Walks the option table: each option plays the click, grows or not as its row says, and
 // opens its window and word category or ends the run; together the options open every
-// section window, the viewer and every word category once.
+// window the folders of src/sections.tsv describe and every word category once.
 TEST_F(MenuTest, EachOptionDoesWhatItsRowSaysAndTogetherTheyOpenEverything) {
   using Opens = frmStart::Option::Opens;
   std::set<std::string> windows;
@@ -245,10 +257,29 @@ TEST_F(MenuTest, EachOptionDoesWhatItsRowSaysAndTogetherTheyOpenEverything) {
   }
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(opensCategory, std::vector<int>(kWordCategoryCount, 1));
-  EXPECT_EQ(windows, (std::set<std::string>{typeid(frmAbc).name(), typeid(frm123).name(),
-                                            typeid(frmNum).name(), typeid(frmClr).name(),
-                                            typeid(frmFtV).name(), typeid(frmOz).name(),
-                                            typeid(frmBegin).name()}));
+  std::set<std::string> described;
+  for (const std::type_info* window : tables::kMenuWindowTypes) described.insert(window->name());
+  EXPECT_EQ(windows, described);
+}
+
+// A tile over another would hide it, and the lower place would take its clicks; one beyond
+// the window's edge would be cut off. The message names the section.tsv row to mend.
+TEST_F(MenuTest, TilesLieApartAndInsideTheWindow) {
+  frmStart& m = OpenMenu();
+  for (int a = 0; a < frmStart::kOptions; ++a) {
+    const tk::Rect& r = m.OptionRect[a];
+    const tables::MenuRow& row = tables::kMenu[a];
+    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Left + r.Width <= m.ScaleWidth() &&
+                r.Top + r.Height <= m.ScaleHeight())
+        << row.from << ": option " << row.code << " reaches beyond the menu window";
+    for (int b = a + 1; b < frmStart::kOptions; ++b) {
+      const tk::Rect& s = m.OptionRect[b];
+      const bool apart = r.Left + r.Width <= s.Left || s.Left + s.Width <= r.Left ||
+                         r.Top + r.Height <= s.Top || s.Top + s.Height <= r.Top;
+      EXPECT_TRUE(apart) << tables::kMenu[b].from << ": option " << tables::kMenu[b].code
+                         << " overlaps option " << row.code << " of " << row.from;
+    }
+  }
 }
 
 TEST_F(MenuTest, OpenedSectionsAreCentredAndOwnedAndASecondReleaseOpensNothing) {

@@ -53,6 +53,7 @@ void VirtualPump::WaitEvents(double deadline) {
 }
 
 void PrepareProgram() {
+  SetMediaPaths();  // as the program's start sets them: the library beside the binary
   tk::SetScreenMetrics([] { return tk::ScreenMetrics{1024 * 15.0, 768 * 15.0, 15, 15}; });
   tk::SetMessageBoxHandler([](const std::string&, const std::string&) {});
   tk::SetOnAllUnloaded([] {});
@@ -182,11 +183,22 @@ std::string WalkAllWindows(bool deep) {
   menu.Show();
   Settle();
   if (!menu.Loaded() || !menu.Visible()) return "menu not shown";
-  // Every option but the exit, the viewer last.
-  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 9}) {
+  // Every option in the menu's order but the exit, the viewer (shown, not slid in) last.
+  using Opens = frmStart::Option::Opens;
+  std::vector<int> order, shown;
+  int exit = -1;
+  for (int k = 0; k < frmStart::kOptions; ++k) {
+    const Opens opens = frmStart::Options(k).opens;
+    if (opens == Opens::EndsRun)
+      exit = k;
+    else
+      (opens == Opens::Show ? shown : order).push_back(k);
+  }
+  order.insert(order.end(), shown.begin(), shown.end());
+  for (int k : order) {
     const std::string at = "option " + std::to_string(k) + ": ";
     ChooseOption(menu, k);
-    if (k == 9) {
+    if (frmStart::Options(k).opens == Opens::Show) {
       frmBegin* viewer = tk::Find<frmBegin>();
       if (!viewer || !viewer->Visible()) return at + "viewer not shown";
       KeyClick(*viewer, Qt::Key_D, Qt::AltModifier);
@@ -206,7 +218,7 @@ std::string WalkAllWindows(bool deep) {
     if (!LoadedSections().empty()) return at + "Escape left the window open";
     tk::CollectUnloadedForms();
   }
-  ChooseOption(menu, 10);
+  ChooseOption(menu, exit);
   if (!tk::LoadedForms().empty()) return "the exit option left windows loaded";
   tk::CollectUnloadedForms();
   if (PlainWindows() != windowsBefore) return "closed windows were not destroyed";

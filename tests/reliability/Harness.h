@@ -41,7 +41,8 @@ class VirtualPump : public tk::Pump {
   double now_ = 1000;
 };
 
-// The common set-up of a process that opens the program's windows: a
+// The common set-up of a process that opens the program's windows: the media
+// folders beside the test program, as the program's start sets them, a
 // 1024 x 768 screen, no message boxes, and no quitting when the last window
 // unloads.
 void PrepareProgram();

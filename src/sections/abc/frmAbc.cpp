@@ -6,6 +6,7 @@
 #include "alpha/BoardStyle.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
+#include "shell/Title.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
@@ -312,11 +313,7 @@ void frmAbc::picIcon_Click(int index) {
 
 void frmAbc::DrawAlphabetTitle() {
   Cls();
-  SetFont("Verdana", 24, true);
-  SetForeColor(tk::kWhite);
-  SetCurrentX((ScaleWidth() - TextWidth("Alphabet")) / 2);
-  SetCurrentY(0);
-  Print("Alphabet");
+  PrintTitle(*this, "Alphabet");
   if (WordWriter) WordWriter->PrintAlpha(WordOf(picMain.Tag));
 }
 

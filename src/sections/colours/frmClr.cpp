@@ -1,6 +1,7 @@
 #include "sections/colours/frmClr.h"
 
 #include "shell/Media.h"
+#include "shell/Title.h"
 #include "shell/modStd.h"
 #include "tables/Colours.h"
 
@@ -136,11 +137,7 @@ void frmClr::DrawSwatches() {
 
 void frmClr::DrawColourTitle() {
   Cls();
-  SetFont("Verdana", 24, true);
-  SetForeColor(tk::kWhite);
-  SetCurrentX((ScaleWidth() - TextWidth("Colours")) / 2);
-  SetCurrentY(0);
-  Print("Colours", false);
+  PrintTitle(*this, "Colours", tk::kWhite, 0, false);
   nameShown_ = HoverSwatch != -1;
   if (!nameShown_) return;
   const std::string& name = ColourName[HoverSwatch];

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "alpha/BoardStyle.h"
-#include "sections/numbers/modLib.h"
 #include "shell/Media.h"
+#include "shell/Title.h"
+#include "shell/modLib.h"
 #include "shell/modStd.h"
 
 namespace {
@@ -213,11 +214,7 @@ void frmNum::ShowNumber(int16_t n) {
 
 void frmNum::DrawCounting() {
   Cls();
-  SetFont("Verdana", 24, true);
-  SetForeColor(tk::kWhite);
-  SetCurrentX((ScaleWidth() - TextWidth("Counting")) / 2);
-  SetCurrentY(0);
-  Print("Counting");
+  PrintTitle(*this, "Counting");
   if (curNum_ == 0) return;
   const double r = (circleStep_ - 30) / 2;
   for (int s = 1; s <= curNum_; s += 10) {

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "alpha/BoardStyle.h"
-#include "sections/numbers/modLib.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
+#include "shell/Title.h"
+#include "shell/modLib.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
 
@@ -169,11 +170,7 @@ void frm123::Form_Paint() {
 
 void frm123::DrawNumbersTitle() {
   Cls();
-  SetFont("Verdana", 24, true);
-  SetForeColor(tk::kWhite);
-  SetCurrentX((ScaleWidth() - TextWidth("Numbers")) / 2);
-  SetCurrentY(0);
-  Print("Numbers");
+  PrintTitle(*this, "Numbers");
   if (curNum_ != 0 && wordWriter_) wordWriter_->PrintAlpha(Trim(WholeNumberToWords(curNum_)));
 }
 

@@ -6,6 +6,7 @@
 #include "shell/ButtonArt.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
+#include "shell/Title.h"
 #include "shell/WordCategories.h"
 #include "shell/modStd.h"
 #include "toolkit/Picture.h"
@@ -169,11 +170,7 @@ void frmFtV::Form_Resize() {
 
 void frmFtV::DrawCategoryTitle() {
   Cls();
-  SetFont("Verdana", 24, true);
-  SetForeColor(tk::kCyan);
-  SetCurrentX((ScaleWidth() - TextWidth(categoryTitle_)) / 2);
-  SetCurrentY(60);
-  Print(categoryTitle_);
+  PrintTitle(*this, categoryTitle_, tk::kCyan, 60);
 }
 
 void frmFtV::Form_Paint() {

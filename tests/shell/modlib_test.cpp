@@ -1,4 +1,4 @@
-#include "sections/numbers/modLib.h"
+#include "shell/modLib.h"
 
 #include <gtest/gtest.h>
 
