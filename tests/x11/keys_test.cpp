@@ -33,6 +33,7 @@ class Keyboard : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     tk::SetScreenMetrics({});  // the X server's screen
+    SetMediaPaths(ZORVIK_BUILD_DIR);  // as the program's start sets them
   }
 
   static void Type(const QStringList& args) { ASSERT_EQ(QProcess::execute("xdotool", args), 0); }
