@@ -20,8 +20,10 @@ constexpr double kDotStroke = 0.1;  // a press that moves this far is a line, no
 constexpr double kStartReach = 0.175;
 constexpr double kStartFar = 0.25;
 constexpr double kStartOwn = 0.05;
-constexpr double kMeanReach = 0.13;   // the mean distance between the stroke and the model
-constexpr double kAlike = 0.05;       // strokes this near once moved onto each other are twins
+constexpr double kMeanReach = 0.13;  // the mean distance between the stroke and the model...
+constexpr double kSizeSlack =
+    0.1;                         // ...and this share of the stroke's way from the letter's middle
+constexpr double kAlike = 0.05;  // strokes this near once moved onto each other are twins
 constexpr double kNearStart = 0.75;   // a twin's reach, as a share of the way to the other's start
 constexpr double kLeastReach = 0.12;  // but never less
 constexpr double kSizeFloor = 0.25;   // a short bar's shape is judged at this size
@@ -246,7 +248,7 @@ double StartOff(const std::vector<Pt>& model, const std::vector<Pt>& path) {
 // Whether the path, its start already judged, has the model's shape and lies
 // on it.
 bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, double leniency,
-          double startReach, bool twin) {
+          double startReach, bool twin, double fromMiddle) {
   if (Distance(path.front(), model.front()) > startReach &&
       (twin || StartOff(model, path) > kStartOwn * h * leniency))
     return false;
@@ -254,7 +256,7 @@ bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, d
   double apart = 0;
   for (const Pt& p : got) apart += ToLine(p, model);
   for (const Pt& p : want) apart += ToLine(p, path);
-  if (apart / (2 * kSamples) > kMeanReach * h * leniency) return false;
+  if (apart / (2 * kSamples) > (kMeanReach * h + kSizeSlack * fromMiddle) * leniency) return false;
   if (Bend(model) >= kCurve * h && Bend(path) < kStraight * Bend(model)) return false;
   // And a curve for a straight line (an arch of "m" for its stem).
   const double chord = Distance(path.front(), path.back());
@@ -345,7 +347,17 @@ Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t
   Tolerance t{height, leniency};
   const std::vector<Pt>& want = strokes[k].points;
   if (want.size() < 2) return t;
+  // The letter's middle, the middle of its strokes' extent.
+  double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  for (const alpha::ModelStroke& s : strokes)
+    for (const Pt& p : s.points) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
   const std::vector<Pt> even = Resample(want, kSamples);
+  Pt own;
+  for (const Pt& p : even) own.x += p.x / even.size(), own.y += p.y / even.size();
+  t.fromMiddle = Distance(own, {(left + right) / 2, (top + bottom) / 2});
   for (size_t i = 0; i < strokes.size(); ++i) {
     const std::vector<Pt>& other = strokes[i].points;
     if (i == k || other.size() < 2) continue;
@@ -418,14 +430,16 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   const double length = Length(path);
   // Smoothed, a stroke much longer than the model went to and fro.
   if (length > kMaxLength * lenient * modelLength) return Verdict::kShape;
-  if (length >= kMinLength * modelLength && Fits(model, path, h, lenient, reach, twin))
+  if (length >= kMinLength * modelLength &&
+      Fits(model, path, h, lenient, reach, twin, tolerance.fromMiddle))
     return Verdict::kAccepted;
   // Fits the model's beginning: the child stopped short, or lifted the pen.
   if (length < 0.9 * modelLength)
     for (double share = 0.15; share <= 0.9; share += 0.05) {
       const std::vector<Pt> part = Prefix(model, share);
       const double ratio = length / Length(part);
-      if (ratio > 0.7 && ratio < 1.4 && Fits(part, path, h, lenient, reach, twin))
+      if (ratio > 0.7 && ratio < 1.4 &&
+          Fits(part, path, h, lenient, reach, twin, tolerance.fromMiddle))
         return Verdict::kLength;
     }
   if (Distance(path.front(), model.front()) > reach) return Verdict::kStartFar;
