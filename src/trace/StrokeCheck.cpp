@@ -68,6 +68,20 @@ double ToLine(const Pt& p, const std::vector<Pt>& line) {
   return line.size() == 1 ? Distance(p, line.front()) : best;
 }
 
+// Each point averaged with w neighbours either way, fewer towards the ends,
+// so that an end is not pulled inwards.
+std::vector<Pt> Averaged(const std::vector<Pt>& line, int w) {
+  const int n = static_cast<int>(line.size());
+  std::vector<Pt> out(line.size());
+  for (int i = 0; i < n; ++i) {
+    const int r = std::min({w, i, n - 1 - i});
+    Pt sum;
+    for (int k = i - r; k <= i + r; ++k) sum.x += line[k].x, sum.y += line[k].y;
+    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
+  }
+  return out;
+}
+
 // The path the child meant: each pointer event averaged with its neighbours
 // over about kSmoothing of the height, so that tremor and a slow, shaky pace
 // neither lengthen the stroke nor bend it. The ends stay where they were.
@@ -80,17 +94,7 @@ std::vector<Pt> Smoothed(const std::vector<Sample>& drawn, double h) {
   for (size_t i = 1; i < raw.size(); ++i) steps.push_back(Distance(raw[i - 1], raw[i]));
   std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
   const double step = std::max(steps[steps.size() / 2], 1e-9);
-  const int w = static_cast<int>(std::clamp(std::lround(kSmoothing * h / step), 0L, 30L));
-  std::vector<Pt> out(raw.size());
-  const int n = static_cast<int>(raw.size());
-  for (int i = 0; i < n; ++i) {
-    // Narrower towards the ends, so that an end is not pulled inwards.
-    const int r = std::min({w, i, n - 1 - i});
-    Pt sum;
-    for (int k = i - r; k <= i + r; ++k) sum.x += raw[k].x, sum.y += raw[k].y;
-    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
-  }
-  return out;
+  return Averaged(raw, static_cast<int>(std::clamp(std::lround(kSmoothing * h / step), 0L, 30L)));
 }
 
 // The line averaged along itself over radius either way, its ends kept.
@@ -98,16 +102,7 @@ std::vector<Pt> Softened(const std::vector<Pt>& line, double radius) {
   const double length = Length(line);
   if (length <= 0) return line;
   const int n = 4 * kSamples;
-  const std::vector<Pt> even = Resample(line, n);
-  const int w = static_cast<int>(std::lround(radius / (length / (n - 1))));
-  std::vector<Pt> out(n);
-  for (int i = 0; i < n; ++i) {
-    const int r = std::min({w, i, n - 1 - i});
-    Pt sum;
-    for (int k = i - r; k <= i + r; ++k) sum.x += even[k].x, sum.y += even[k].y;
-    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
-  }
-  return out;
+  return Averaged(Resample(line, n), static_cast<int>(std::lround(radius / (length / (n - 1)))));
 }
 
 // The unit vector the line goes at its start (or, backwards, at its end),
