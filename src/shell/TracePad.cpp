@@ -156,13 +156,17 @@ void TracePad::Layout(double windowWidth) {
 }
 
 void TracePad::TakeStrokesAround(tk::Control& around, double left, double top) {
+  // Only during a turn: otherwise a press there is the frame's, as ever.
   around.MouseDown = [this, left, top](int button, int shift, double x, double y) {
-    surface_.MouseDown(button, shift, x - left, y - top);
+    aroundDown_ = Tracing();
+    if (aroundDown_) surface_.MouseDown(button, shift, x - left, y - top);
   };
   around.MouseMove = [this, left, top](int button, int shift, double x, double y) {
-    if (down_) surface_.MouseMove(button, shift, x - left, y - top);
+    if (aroundDown_ && down_) surface_.MouseMove(button, shift, x - left, y - top);
   };
   around.MouseUp = [this, left, top](int button, int shift, double x, double y) {
+    if (!aroundDown_) return;
+    aroundDown_ = false;
     surface_.MouseUp(button, shift, x - left, y - top);
   };
 }
