@@ -27,6 +27,8 @@ constexpr int kModelLitPen = 6;
 constexpr int kChildPen = 5;
 constexpr int kBlinkMs = 150;
 constexpr int kBlinks = 6;
+// A highlighted stroke's start pulses until the child starts, half a minute at most.
+constexpr int kPulses = 30000 / kBlinkMs;
 // As the menu's options: the introduction once the pointer has rested a moment.
 constexpr int kHelpMs = 400;
 // "Your turn!" waits for what is playing, though not for ever.
@@ -356,8 +358,8 @@ void TracePad::Refused(trace::TraceSession::Outcome outcome,
   fadeSteps_ = kFadeSteps;
   TmrFade.SetEnabled(true);
   Redraw();
-  // The start blinks; once the stroke is highlighted it pulses until the child starts.
-  blinks_ = session_->Highlighted() ? -1 : kBlinks;
+  // The start blinks; once the stroke is highlighted it pulses.
+  blinks_ = session_->Highlighted() ? -kPulses : kBlinks;
   TmrBlink.SetEnabled(true);
 }
 
@@ -384,8 +386,9 @@ void TracePad::ShowStroke(const std::vector<alpha::Pt>& points, float step) {
 }
 
 void TracePad::TmrBlink_Timer() {
-  const bool pulsing = blinks_ < 0 && !down_;
-  if (!Tracing() || session_->Done() || (!pulsing && --blinks_ <= 0)) {
+  const bool pulsing = blinks_ < 0;
+  const bool over = pulsing ? ++blinks_ >= 0 : --blinks_ <= 0;
+  if (!Tracing() || session_->Done() || down_ || over) {
     TmrBlink.SetEnabled(false);
     lit_ = false;
     if (Tracing()) Redraw();
