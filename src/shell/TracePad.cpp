@@ -27,6 +27,8 @@ constexpr int kModelLitPen = 6;
 constexpr int kChildPen = 5;
 constexpr int kBlinkMs = 150;
 constexpr int kBlinks = 6;
+// A highlighted stroke's start pulses until the child starts, half a minute at most.
+constexpr int kPulses = 30000 / kBlinkMs;
 // As the menu's options: the introduction once the pointer has rested a moment.
 constexpr int kHelpMs = 400;
 // "Your turn!" waits for what is playing, though not for ever.
@@ -157,13 +159,17 @@ void TracePad::Layout(double windowWidth) {
 }
 
 void TracePad::TakeStrokesAround(tk::Control& around, double left, double top) {
+  // Only during a turn: otherwise a press there is the frame's, as ever.
   around.MouseDown = [this, left, top](int button, int shift, double x, double y) {
-    surface_.MouseDown(button, shift, x - left, y - top);
+    aroundDown_ = Tracing();
+    if (aroundDown_) surface_.MouseDown(button, shift, x - left, y - top);
   };
   around.MouseMove = [this, left, top](int button, int shift, double x, double y) {
-    if (down_) surface_.MouseMove(button, shift, x - left, y - top);
+    if (aroundDown_ && down_) surface_.MouseMove(button, shift, x - left, y - top);
   };
   around.MouseUp = [this, left, top](int button, int shift, double x, double y) {
+    if (!aroundDown_) return;
+    aroundDown_ = false;
     surface_.MouseUp(button, shift, x - left, y - top);
   };
 }
@@ -353,8 +359,8 @@ void TracePad::Refused(trace::TraceSession::Outcome outcome,
   fadeSteps_ = kFadeSteps;
   TmrFade.SetEnabled(true);
   Redraw();
-  // The start blinks; once the stroke is highlighted it pulses until the child starts.
-  blinks_ = session_->Highlighted() ? -1 : kBlinks;
+  // The start blinks; once the stroke is highlighted it pulses.
+  blinks_ = session_->Highlighted() ? -kPulses : kBlinks;
   TmrBlink.SetEnabled(true);
 }
 
@@ -381,8 +387,9 @@ void TracePad::ShowStroke(const std::vector<alpha::Pt>& points, float step) {
 }
 
 void TracePad::TmrBlink_Timer() {
-  const bool pulsing = blinks_ < 0 && !down_;
-  if (!Tracing() || session_->Done() || (!pulsing && --blinks_ <= 0)) {
+  const bool pulsing = blinks_ < 0;
+  const bool over = pulsing ? ++blinks_ >= 0 : --blinks_ <= 0;
+  if (!Tracing() || session_->Done() || down_ || over) {
     TmrBlink.SetEnabled(false);
     lit_ = false;
     if (Tracing()) Redraw();

@@ -104,6 +104,7 @@ class TracePad {
   std::vector<trace::Sample> drawing_;  // the stroke under the pointer
   bool down_ = false;
   bool downInTurn_ = false;  // the press began during a turn: its click is the turn's
+  bool aroundDown_ = false;  // the press began beside the surface during a turn
   int blinks_ = 0;
   bool lit_ = false;      // the blinking start is lit now
   bool faint_ = false;    // the stroke the pen showed stays, faint, until the child starts

@@ -20,8 +20,10 @@ constexpr double kDotStroke = 0.1;  // a press that moves this far is a line, no
 constexpr double kStartReach = 0.175;
 constexpr double kStartFar = 0.25;
 constexpr double kStartOwn = 0.05;
-constexpr double kMeanReach = 0.13;   // the mean distance between the stroke and the model
-constexpr double kAlike = 0.05;       // strokes this near once moved onto each other are twins
+constexpr double kMeanReach = 0.13;  // the mean distance between the stroke and the model...
+constexpr double kSizeSlack =
+    0.1;                         // ...and this share of the stroke's way from the letter's middle
+constexpr double kAlike = 0.05;  // strokes this near once moved onto each other are twins
 constexpr double kNearStart = 0.75;   // a twin's reach, as a share of the way to the other's start
 constexpr double kLeastReach = 0.12;  // but never less
 constexpr double kSizeFloor = 0.25;   // a short bar's shape is judged at this size
@@ -66,6 +68,20 @@ double ToLine(const Pt& p, const std::vector<Pt>& line) {
   return line.size() == 1 ? Distance(p, line.front()) : best;
 }
 
+// Each point averaged with w neighbours either way, fewer towards the ends,
+// so that an end is not pulled inwards.
+std::vector<Pt> Averaged(const std::vector<Pt>& line, int w) {
+  const int n = static_cast<int>(line.size());
+  std::vector<Pt> out(line.size());
+  for (int i = 0; i < n; ++i) {
+    const int r = std::min({w, i, n - 1 - i});
+    Pt sum;
+    for (int k = i - r; k <= i + r; ++k) sum.x += line[k].x, sum.y += line[k].y;
+    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
+  }
+  return out;
+}
+
 // The path the child meant: each pointer event averaged with its neighbours
 // over about kSmoothing of the height, so that tremor and a slow, shaky pace
 // neither lengthen the stroke nor bend it. The ends stay where they were.
@@ -78,17 +94,7 @@ std::vector<Pt> Smoothed(const std::vector<Sample>& drawn, double h) {
   for (size_t i = 1; i < raw.size(); ++i) steps.push_back(Distance(raw[i - 1], raw[i]));
   std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
   const double step = std::max(steps[steps.size() / 2], 1e-9);
-  const int w = static_cast<int>(std::clamp(std::lround(kSmoothing * h / step), 0L, 30L));
-  std::vector<Pt> out(raw.size());
-  const int n = static_cast<int>(raw.size());
-  for (int i = 0; i < n; ++i) {
-    // Narrower towards the ends, so that an end is not pulled inwards.
-    const int r = std::min({w, i, n - 1 - i});
-    Pt sum;
-    for (int k = i - r; k <= i + r; ++k) sum.x += raw[k].x, sum.y += raw[k].y;
-    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
-  }
-  return out;
+  return Averaged(raw, static_cast<int>(std::clamp(std::lround(kSmoothing * h / step), 0L, 30L)));
 }
 
 // The line averaged along itself over radius either way, its ends kept.
@@ -96,16 +102,7 @@ std::vector<Pt> Softened(const std::vector<Pt>& line, double radius) {
   const double length = Length(line);
   if (length <= 0) return line;
   const int n = 4 * kSamples;
-  const std::vector<Pt> even = Resample(line, n);
-  const int w = static_cast<int>(std::lround(radius / (length / (n - 1))));
-  std::vector<Pt> out(n);
-  for (int i = 0; i < n; ++i) {
-    const int r = std::min({w, i, n - 1 - i});
-    Pt sum;
-    for (int k = i - r; k <= i + r; ++k) sum.x += even[k].x, sum.y += even[k].y;
-    out[i] = {sum.x / (2 * r + 1), sum.y / (2 * r + 1)};
-  }
-  return out;
+  return Averaged(Resample(line, n), static_cast<int>(std::lround(radius / (length / (n - 1)))));
 }
 
 // The unit vector the line goes at its start (or, backwards, at its end),
@@ -246,7 +243,7 @@ double StartOff(const std::vector<Pt>& model, const std::vector<Pt>& path) {
 // Whether the path, its start already judged, has the model's shape and lies
 // on it.
 bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, double leniency,
-          double startReach, bool twin) {
+          double startReach, bool twin, double fromMiddle) {
   if (Distance(path.front(), model.front()) > startReach &&
       (twin || StartOff(model, path) > kStartOwn * h * leniency))
     return false;
@@ -254,7 +251,7 @@ bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, d
   double apart = 0;
   for (const Pt& p : got) apart += ToLine(p, model);
   for (const Pt& p : want) apart += ToLine(p, path);
-  if (apart / (2 * kSamples) > kMeanReach * h * leniency) return false;
+  if (apart / (2 * kSamples) > (kMeanReach * h + kSizeSlack * fromMiddle) * leniency) return false;
   if (Bend(model) >= kCurve * h && Bend(path) < kStraight * Bend(model)) return false;
   // And a curve for a straight line (an arch of "m" for its stem).
   const double chord = Distance(path.front(), path.back());
@@ -345,7 +342,17 @@ Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t
   Tolerance t{height, leniency};
   const std::vector<Pt>& want = strokes[k].points;
   if (want.size() < 2) return t;
+  // The letter's middle, the middle of its strokes' extent.
+  double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  for (const alpha::ModelStroke& s : strokes)
+    for (const Pt& p : s.points) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    }
   const std::vector<Pt> even = Resample(want, kSamples);
+  Pt own;
+  for (const Pt& p : even) own.x += p.x / even.size(), own.y += p.y / even.size();
+  t.fromMiddle = Distance(own, {(left + right) / 2, (top + bottom) / 2});
   for (size_t i = 0; i < strokes.size(); ++i) {
     const std::vector<Pt>& other = strokes[i].points;
     if (i == k || other.size() < 2) continue;
@@ -418,14 +425,16 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   const double length = Length(path);
   // Smoothed, a stroke much longer than the model went to and fro.
   if (length > kMaxLength * lenient * modelLength) return Verdict::kShape;
-  if (length >= kMinLength * modelLength && Fits(model, path, h, lenient, reach, twin))
+  if (length >= kMinLength * modelLength &&
+      Fits(model, path, h, lenient, reach, twin, tolerance.fromMiddle))
     return Verdict::kAccepted;
   // Fits the model's beginning: the child stopped short, or lifted the pen.
   if (length < 0.9 * modelLength)
     for (double share = 0.15; share <= 0.9; share += 0.05) {
       const std::vector<Pt> part = Prefix(model, share);
       const double ratio = length / Length(part);
-      if (ratio > 0.7 && ratio < 1.4 && Fits(part, path, h, lenient, reach, twin))
+      if (ratio > 0.7 && ratio < 1.4 &&
+          Fits(part, path, h, lenient, reach, twin, tolerance.fromMiddle))
         return Verdict::kLength;
     }
   if (Distance(path.front(), model.front()) > reach) return Verdict::kStartFar;

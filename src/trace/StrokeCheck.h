@@ -21,6 +21,9 @@ struct Tolerance {
   // How far from the model's start a stroke may begin, wherever the rest of
   // the letter lies; 0 for the usual limits.
   double startReach = 0;
+  // How far the stroke lies from the middle of its letter: a letter drawn a
+  // little larger or smaller moves its outer strokes the most.
+  double fromMiddle = 0;
 };
 
 // The limits for stroke k of a glyph's strokes: a stroke with a twin of the

@@ -423,8 +423,12 @@ TEST_F(TraceHelpTest, FiveMissesDrawTheStrokeAndTheStarIsHollow) {
   Draw(f.picMain, wrong);
   Draw(f.picMain, wrong);
   EXPECT_GT(CountColour(f.picMain.Image(), kModelLit), 40);
-  EXPECT_TRUE(f.TraceMode->TmrBlink.Enabled());  // the start pulses
-  Draw(f.picMain, wrong);                        // the pen shows the stroke
+  EXPECT_TRUE(f.TraceMode->TmrBlink.Enabled());  // the start pulses, for a while
+  for (int i = 0; i < 100; ++i) f.TraceMode->TmrBlink.Tick();
+  EXPECT_TRUE(f.TraceMode->TmrBlink.Enabled());
+  for (int i = 0; i < 200 && f.TraceMode->TmrBlink.Enabled(); ++i) f.TraceMode->TmrBlink.Tick();
+  EXPECT_FALSE(f.TraceMode->TmrBlink.Enabled());
+  Draw(f.picMain, wrong);  // the pen shows the stroke
   // Shown in a faint ink, not the pen's, until the child starts.
   const tk::Color faint = tk::RGB(212, 140, 21);
   EXPECT_EQ(CountColour(f.picMain.Image(), kCapitalBoard.ink), 0);

@@ -485,6 +485,10 @@ void WriteSecond(const std::string& path) {
 // around the board, and is the board's all the same.
 TEST_F(NumbersTest, ThePencilStartsWithOneAndTheBoardsEdgeTakesStrokes) {
   frm123& f = Open();
+  // With no turn on, a press on the frame is the frame's: the board is not pressed.
+  const QImage board = f.Picture1.Image();
+  QTest::mouseClick(f.Frame1.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+  EXPECT_EQ(f.Picture1.Image(), board);
   Click(f.TraceMode->picTrace);
   EXPECT_EQ(f.CurNum(), 1);
   ASSERT_TRUE(f.TraceMode->Tracing());
