@@ -97,7 +97,7 @@ void SetWmActions(QWidget* w, WmActions actions);
 // The window manager keeps w above below (none: w stands on its own). Qt
 // says this of dialogs only.
 void SetWmTransientFor(QWidget* w, QWidget* below);
-// Kept out of the taskbar and the pager; set before the window is shown.
+// Kept out of the taskbar and the pager; once the window is shown.
 void SkipTaskbarAndPager(QWidget* w);
 // Runs fn once if another program destroys w's platform window.
 void OnDestroyedFromOutside(QWidget* w, std::function<void()> fn);

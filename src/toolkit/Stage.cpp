@@ -120,10 +120,13 @@ void PlaceBackdrop() {
   if (!g_fullScreen || !g_backdrop) return;
   g_backdrop->setGeometry(g_geometry);
   if (g_backdrop->windowHandle()) g_backdrop->windowHandle()->setGeometry(g_geometry);
-  internal::SkipTaskbarAndPager(g_backdrop.get());
+  const bool shown = g_backdrop->isVisible();
   // Not showFullScreen(): that would also ask to activate a window that takes no focus.
   g_backdrop->setWindowState(Qt::WindowFullScreen);
   g_backdrop->show();
+  // After the show: Qt may make a window's X window anew as it shows it.
+  if (!shown) internal::SkipTaskbarAndPager(g_backdrop.get());
+  internal::SetWmActions(g_backdrop.get(), internal::WmActions::None);
 }
 
 // The stage onto screen `to`, at the factor it wants. Every window keeps its
@@ -334,7 +337,6 @@ void SetFullScreen(bool on) {
   if (on) {
     if (!g_backdrop) MakeBackdrop();
     KeepAbove(g_backdrop.get());
-    internal::SetWmActions(g_backdrop.get(), internal::WmActions::None);
     PlaceBackdrop();
   } else if (g_backdrop) {
     g_backdrop->hide();

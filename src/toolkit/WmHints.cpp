@@ -100,14 +100,28 @@ void SetWmTransientFor(QWidget* w, QWidget* below) {
 
 void SkipTaskbarAndPager(QWidget* w) {
   xcb_connection_t* c = Connection();
-  if (!c || w->isVisible()) return;
+  if (!c) return;
   const xcb_window_t id = XWindow(w);
-  // Read by the window manager when the window is mapped; Qt adds its own
-  // states to these.
-  const xcb_atom_t states[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                               Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2,
-                      states);
+  const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
+  const xcb_atom_t skip[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                             Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+  // Read by the window manager as it takes the window on; beside Qt's own
+  // states, which it has written as it mapped the window.
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
+  // And asked of it, should it have the window already.
+  xcb_client_message_event_t m{};
+  m.response_type = XCB_CLIENT_MESSAGE;
+  m.format = 32;
+  m.window = id;
+  m.type = state;
+  m.data.data32[0] = 1;  // add
+  m.data.data32[1] = skip[0];
+  m.data.data32[2] = skip[1];
+  m.data.data32[3] = 1;  // from an application
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&m));
   xcb_flush(c);
 }
 

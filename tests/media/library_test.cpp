@@ -16,12 +16,15 @@
 #include <map>
 #include <vector>
 
+#include "info/frmOz.h"
 #include "shell/Media.h"
 #include "shell/MediaFiles.h"
 #include "shell/WordCategories.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/Files.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
+#include "toolkit/TestAccess.h"
 
 namespace {
 
@@ -278,6 +281,58 @@ TEST(MediaPictures, BackgroundsFillTheWindowAndWordPicturesTheBigBox) {
     EXPECT_GE(image.height(), 375) << name.toStdString();
   }
   EXPECT_EQ(Pictures("Images/Number").size(), 20);
+}
+
+// The about scene's dark band holds the yellow makers' lines down to the
+// lowest descender the third could have, and the blue line below lies on the
+// light page: the band ends in the gap between the two, at both sizes.
+TEST(MediaPictures, TheAboutBandEndsBetweenTheYellowAndTheBlueLine) {
+  const auto& lines = frmOz::Credits();
+  ASSERT_EQ(lines[2].colour, tk::kYellow);
+  ASSERT_NE(lines[3].colour, tk::kYellow);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QImage scene(Library() + (scale == 1 ? "/Data/ScnOz.jpg" : "/Data/ScnOz@2x.jpg"));
+    ASSERT_FALSE(scene.isNull());
+    tk::Canvas page(800, 600);
+    page.ResizeLayer(800, 600, scale);
+    page.SetFontName("Verdana");
+    std::vector<frmOz::TextSize> sizes;
+    for (const auto& line : lines) {
+      page.SetFontSize(line.points);
+      page.SetFontBold(line.bold);
+      sizes.push_back({page.TextWidth(line.text), page.TextHeight(line.text)});
+    }
+    const auto places = frmOz::PlaceCredits(12000, sizes);
+    // The ink's rows when the line at k is written with text in its font.
+    const auto inkRows = [&](size_t k, const std::string& text) {
+      page.Cls();
+      page.SetFontSize(lines[k].points);
+      page.SetFontBold(lines[k].bold);
+      page.SetForeColor(tk::kWhite);
+      page.SetCurrentX(0);
+      page.SetCurrentY(places[k].y);
+      page.Print(text, false);
+      const QImage& ink = page.Image();
+      int top = -1, bottom = -1;
+      for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+          if (qAlpha(ink.pixel(x, y)) > 0) {
+            if (top < 0) top = y;
+            bottom = y;
+            break;
+          }
+      return std::pair<int, int>(top, bottom);
+    };
+    const int lowestYellow = inkRows(2, std::string("gjpqy") + lines[2].text).second;
+    const int highestBlue = inkRows(3, lines[3].text).first;
+    ASSERT_LT(lowestYellow, highestBlue);
+    // A column of the band and page alone, left of every line and star.
+    const auto dark = [&](int y) { return qGray(scene.pixel(int(5 * scale), y)) < 100; };
+    // A row of band under the lowest descender, a row of page above the blue.
+    for (int y = 0; y <= lowestYellow + 1; ++y) EXPECT_TRUE(dark(y)) << "row " << y;
+    EXPECT_FALSE(dark(highestBlue - 1)) << "row " << highestBlue - 1;
+  }
 }
 
 // Every picture has its companion for screens scaled above 1.5: twice the size and the

@@ -106,3 +106,19 @@ bool Viewable(const QWidget* w) {
       &std::free);
   return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
 }
+
+bool HasNetWmState(const QWidget* w, const char* state) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, Live(w), Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+          nullptr),
+      &std::free);
+  if (!r) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+  const xcb_atom_t want = Atom(c, state);
+  for (int i = 0; i < xcb_get_property_value_length(r.get()) / 4; ++i)
+    if (atoms[i] == want) return true;
+  return false;
+}

@@ -33,3 +33,5 @@ QRect ScreenRect(const QWidget* w);
 int WmState(const QWidget* w);
 // Whether the X server shows the window (mapped, and its frame too).
 bool Viewable(const QWidget* w);
+// Whether the window's _NET_WM_STATE, as the window manager keeps it, holds state.
+bool HasNetWmState(const QWidget* w, const char* state);

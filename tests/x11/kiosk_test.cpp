@@ -111,6 +111,8 @@ TEST(WmKiosk, TheWindowManagerNeitherMovesNorResizesTheStageAndAKioskKeepsItShow
       }
       EXPECT_TRUE(StaysAt(t.widget, at));
     }
+    EXPECT_TRUE(HasNetWmState(cover, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(HasNetWmState(cover, "_NET_WM_STATE_SKIP_PAGER"));
     // Whatever was pressed on the cover, the stage lies above it.
     EXPECT_EQ(ShownAt(menuAt.topLeft() + QPoint(20, 20)), QColor(200, 0, 0));
     EXPECT_TRUE(menu.Loaded());
@@ -143,6 +145,7 @@ TEST(WmKiosk, ACoverDestroyedByAnotherProgramIsMadeAgain) {
                ScreenRect(again) == QRect(QPoint(0, 0), DeviceScreen());
       },
       3000));
+  EXPECT_TRUE(HasNetWmState(Backdrop(), "_NET_WM_STATE_SKIP_TASKBAR"));
   // Black beside the stage, and the stage above it.
   const QRect menuAt = ScreenRect(menu.Widget());
   EXPECT_EQ(ShownAt(QPoint(menuAt.left() / 2, 10)), QColor(0, 0, 0));
@@ -217,8 +220,7 @@ TEST(WmKioskProgram, TheHeldExitEndsTheRunWithTheViewerOpen) {
       ASSERT_TRUE(Xdotool(QStringList{"mousemove"} + at(10)));
       QTest::qWait(500);
       ASSERT_TRUE(Xdotool({"mousedown", "1", "sleep", "3.5", "mouseup", "1"}));
-      EXPECT_TRUE(
-          QTest::qWaitFor([&] { return zorvik.state() == QProcess::NotRunning; }, 5000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return zorvik.state() == QProcess::NotRunning; }, 5000));
       EXPECT_EQ(zorvik.exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(zorvik.exitCode(), 0);
     }
