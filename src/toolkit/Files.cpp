@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -134,10 +133,6 @@ bool ReadPlainFile(const std::string& path, size_t most, std::string& bytes) {
 
 std::string ProgramFolder() {
   return QCoreApplication::applicationDirPath().toStdString();
-}
-
-bool IsFile(const std::string& path) {
-  return QFileInfo(QString::fromStdString(path)).isFile();
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {

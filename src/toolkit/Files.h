@@ -7,9 +7,6 @@ namespace tk {
 // The folder the program was started from, without a trailing separator.
 std::string ProgramFolder();
 
-// True when a regular file exists at path.
-bool IsFile(const std::string& path);
-
 // The folders media files are read from. A file whose real path, links
 // followed, lies outside every one of them is never opened; with none set,
 // any folder will do.

@@ -312,9 +312,10 @@ class PulseSoundPlayer : public SoundPlayer {
     clip_.reset();
   }
 
-  // The server refuses to disconnect a stream it has not acknowledged yet,
-  // and would keep it open on the sink for the rest of the run: such a stream
-  // is kept until the answer comes and closed then.
+  // The client library refuses to disconnect a stream the server has not
+  // acknowledged yet, and the server would then keep it open on the sink for
+  // the rest of the run: such a stream is kept until the answer comes, and
+  // closed then.
   void Close(pa_stream* s) {
     const pa_stream_state_t state = pa_stream_get_state(s);
     if (state == PA_STREAM_CREATING) {

@@ -79,9 +79,10 @@ TEST_P(Streams, SoundsCutAtRandomPointsLeaveNoStreamOpen) {
     std::this_thread::sleep_for(std::chrono::microseconds(us));
     if (i % 100 == 99) most = std::max(most, server.SinkInputs());
   }
-  // While sounds come quickly, cut streams may wait a moment for the server's
-  // answer (PipeWire's service answers slowest); they never pile up.
-  EXPECT_LE(most, 32) << "sink inputs while sounds were cut";
+  // While sounds come quickly, cut streams may wait for the server's answer
+  // (PipeWire's service on a loaded machine answers slowest), but they do not
+  // pile up: left open, one cut in two or three would stay.
+  EXPECT_LT(most, count / 4) << "sink inputs while sounds were cut";
   WaitIdle(3000);
   EXPECT_FALSE(tk::SoundPlaying());
   EXPECT_EQ(SinkInputsOnceSettled(server), 0) << "streams left open after " << count << " cuts";

@@ -67,15 +67,16 @@ bool PrivateSoundServer::Start() {
     proc_->start("dbus-run-session",
                  {"--", "sh", "-c", "pipewire & pipewire-pulse & wireplumber & wait"});
   }
-  bool ready = false;
+  // PipeWire's service may answer before it takes modules: the sink is asked
+  // for until it is made.
+  bool ready = false, sink = kind_ == ServerKind::PulseAudio;
   for (int i = 0; i < 100 && !ready; ++i) {
     QTest::qWait(100);
-    ready = QFile::exists(Socket()) && Pactl({"info"});
+    if (!QFile::exists(Socket()) || !Pactl({"info"})) continue;
+    if (!sink)
+      sink = Pactl({"load-module", "module-null-sink", "sink_name=zk", "rate=22050", "channels=1"});
+    ready = sink && Pactl({"set-default-sink", "zk"});
   }
-  if (ready && kind_ == ServerKind::PipeWire)
-    ready =
-        Pactl({"load-module", "module-null-sink", "sink_name=zk", "rate=22050", "channels=1"}) &&
-        Pactl({"set-default-sink", "zk"});
   if (!ready) {
     why_ = std::string(ServerName(kind_)) +
            " did not start: " + proc_->readAll().right(2000).toStdString();
