@@ -44,8 +44,9 @@ constexpr double kOvershootNear = 0.5;  // ...or about it, kAside at most to its
 constexpr double kThrough = 0.6;        // ...and passes this near its end, a share of the reach
 constexpr double kCurve = 0.1;          // a model bending this far from its chord is a curve...
 constexpr double kStraight = 0.35;      // ...and a stroke bending less than this share of it a line
-constexpr double kArched = 0.45;        // a stroke bending this share of its chord is no line
-constexpr double kMinAgreement = 0.3;   // mean cosine between the two ways along
+constexpr double kLineWay = 0.6;  // cosine: a line for a line goes within 53 degrees of its way
+constexpr double kArched = 0.45;  // a stroke bending this share of its chord is no line
+constexpr double kMinAgreement = 0.3;  // mean cosine between the two ways along
 constexpr int kSamples = 48;
 
 double Distance(const Pt& a, const Pt& b) {
@@ -259,8 +260,14 @@ bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, d
   if (Bend(model) >= kCurve * h && Bend(path) < kStraight * Bend(model)) return false;
   // And a curve for a straight line (an arch of "m" for its stem).
   const double chord = Distance(path.front(), path.back());
-  if (Bend(model) < kCurve * Distance(model.front(), model.back()) && Bend(path) > kArched * chord)
-    return false;
+  const Pt mv{model.back().x - model.front().x, model.back().y - model.front().y};
+  if (Bend(model) < kCurve * std::hypot(mv.x, mv.y)) {
+    if (Bend(path) > kArched * chord) return false;
+    // A line goes the model's way: a short bar's shape, judged at a floor
+    // size, would let its mirror image pass.
+    const Pt dv{path.back().x - path.front().x, path.back().y - path.front().y};
+    if (mv.x * dv.x + mv.y * dv.y < kLineWay * std::hypot(mv.x, mv.y) * chord) return false;
+  }
   // The shapes are compared softened alike, so that a hand's slow wobble
   // about the line weighs less than a shape of its own.
   const Centred m = Centre(Resample(Softened(model, kSoften * h), kSamples)),

@@ -77,6 +77,17 @@ std::vector<Pt> Scribble(const std::vector<Pt>& line) {
   return out;
 }
 
+// The stroke mirrored about the box's middle, when that is another stroke:
+// the tail of "Q" the other way.
+bool Mirrored(const std::vector<Pt>& line, std::vector<Pt>& out) {
+  out = line;
+  for (Pt& p : out) p.x = 2 * kBox.left + kBox.width - p.x;
+  const std::vector<Pt> a = trace::Resample(line, 32), b = trace::Resample(out, 32);
+  double apart = 0;
+  for (size_t i = 0; i < a.size(); ++i) apart += std::hypot(a[i].x - b[i].x, a[i].y - b[i].y);
+  return apart / a.size() >= 0.1 * kHeight;
+}
+
 TEST(StrokeCheck, WhatIsNotTheModelStrokeIsRefused) {
   for (char c : Every()) {
     const std::vector<alpha::ModelStroke> strokes = alpha::ModelStrokes(c, kBox);
@@ -100,6 +111,8 @@ TEST(StrokeCheck, WhatIsNotTheModelStrokeIsRefused) {
       refused(Hand(FirstHalf(want.points), 5), "stopped half-way");
       refused(Hand(Scribble(want.points), 5, 0), "a scribble");
       refused(Tap(want.points.front()), "a tap on a line");
+      if (std::vector<Pt> mirror; Mirrored(want.points, mirror))
+        refused(Hand(mirror, 5), "the mirror image");
     }
   }
 }
