@@ -146,15 +146,22 @@ Centred Centre(std::vector<Pt> line) {
   return {line, std::sqrt(sum / line.size())};
 }
 
-// How far the path's start (or end) lies from the model's once the path is
-// brought to the model's place and size: a whole letter drawn a little aside
-// or smaller moves every start, a stroke begun elsewhere only its own.
+// How far the path's start (or end) lies from the model's once the rest of
+// the path is brought to the rest of the model's place and size: a whole
+// letter drawn a little aside or smaller moves every start, a stroke begun
+// elsewhere only its own.
 double EndOff(const std::vector<Pt>& model, const std::vector<Pt>& path, bool atEnd = false) {
-  const Centred m = Centre(Resample(model, kSamples)), d = Centre(Resample(path, kSamples));
+  std::vector<Pt> want = Resample(model, kSamples), got = Resample(path, kSamples);
+  if (atEnd) std::reverse(want.begin(), want.end()), std::reverse(got.begin(), got.end());
+  const Centred m = Centre({want.begin() + kSamples / 3, want.end()});
+  const Centred d = Centre({got.begin() + kSamples / 3, got.end()});
   if (d.size <= 0) return INFINITY;
+  // The rests' centroids, where Centre moved them from.
+  const Pt mc{want.back().x - m.points.back().x, want.back().y - m.points.back().y};
+  const Pt dc{got.back().x - d.points.back().x, got.back().y - d.points.back().y};
   const double scale = m.size / d.size;
-  const Pt& p = atEnd ? d.points.back() : d.points.front();
-  return Distance({p.x * scale, p.y * scale}, atEnd ? m.points.back() : m.points.front());
+  return Distance({(got.front().x - dc.x) * scale, (got.front().y - dc.y) * scale},
+                  {want.front().x - mc.x, want.front().y - mc.y});
 }
 
 // Cuts an overshoot off one end of the path: the part past the point nearest
