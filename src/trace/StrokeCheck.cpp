@@ -383,10 +383,11 @@ Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t
     double sum = 0;
     for (size_t j = 0; j < even.size(); ++j)
       sum += Distance(even[j], {moved[j].x + dx, moved[j].y + dy});
-    if (sum / even.size() < kAlike * height)
-      t.startReach = std::max(
-          kLeastReach * height,
-          std::min(t.startReach > 0 ? t.startReach : kStartReach * height, kNearStart * apart));
+    if (sum / even.size() >= kAlike * height) continue;
+    if (t.startReach == 0 || apart < Distance(want.front(), t.twin)) t.twin = other.front();
+    t.startReach = std::max(
+        kLeastReach * height,
+        std::min(t.startReach > 0 ? t.startReach : kStartReach * height, kNearStart * apart));
   }
   return t;
 }
@@ -399,8 +400,8 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   // The start's reach grows more slowly with the leniency than the shape's:
   // a stroke begun elsewhere stays a miss.
   const double lenient = tolerance.leniency;
-  const bool twin = tolerance.startReach > 0;
-  const double reach = (twin ? tolerance.startReach : kStartReach * h) * (2 + lenient) / 3;
+  bool twin = tolerance.startReach > 0;
+  double reach = (twin ? tolerance.startReach : kStartReach * h) * (2 + lenient) / 3;
   const Pt start{drawn.front().x, drawn.front().y};
   double extent = 0;
   for (const Sample& s : drawn) extent = std::max(extent, Distance({s.x, s.y}, start));
@@ -441,6 +442,10 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
                                       : Agreement(want, got) < kMinAgreement)
       return Verdict::kWrongWay;
   }
+  // A start well nearer its own than its twin's cannot be taken for the twin.
+  if (twin &&
+      Distance(path.front(), model.front()) <= kNearStart * Distance(path.front(), tolerance.twin))
+    twin = false, reach = kStartReach * h * (2 + lenient) / 3;
   const double length = Length(path);
   // Smoothed, a stroke much longer than the model went to and fro.
   if (length > kMaxLength * lenient * modelLength) return Verdict::kShape;

@@ -126,6 +126,30 @@ TEST(StrokeCheck, RoundLettersTheWrongWayRoundAreRefused) {
   }
 }
 
+// The arches of "m" are told apart by where they begin, but a start a little
+// off on the side away from the other arch is still this arch.
+TEST(StrokeCheck, ATwinBegunAwayFromItsTwinIsItself) {
+  const std::vector<alpha::ModelStroke> strokes = alpha::ModelStrokes('m', kBox);
+  int twins = 0;
+  for (size_t k = 0; k < strokes.size(); ++k) {
+    const trace::Tolerance tolerance = trace::StrokeTolerance(strokes, k, kHeight);
+    if (tolerance.startReach <= 0) continue;
+    ++twins;
+    const Pt own = strokes[k].points.front();
+    const double dx = own.x - tolerance.twin.x, dy = own.y - tolerance.twin.y;
+    const double d = std::hypot(dx, dy), off = 0.15 * kHeight;
+    std::vector<Pt> drawn = trace::Resample(strokes[k].points, 60);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const double f = std::max(0.0, 1 - 3.0 * i / (drawn.size() - 1));
+      drawn[i].x += dx / d * off * f, drawn[i].y += dy / d * off * f;
+    }
+    EXPECT_EQ(trace::CheckStroke(strokes[k].points, Hand(drawn, 4, 0.01), tolerance),
+              Verdict::kAccepted)
+        << "stroke " << k + 1;
+  }
+  EXPECT_EQ(twins, 2);
+}
+
 TEST(StrokeCheck, LeniencyWidensEveryLimit) {
   const std::vector<Pt> model = alpha::ModelStrokes('H', kBox).front().points;
   std::vector<Pt> shifted = model;
