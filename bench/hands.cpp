@@ -3,13 +3,19 @@
 // wrong attempts of every kind. Prints a Markdown table of acceptance rates.
 // Not a timed benchmark: the figures are shares, the same at every run.
 //
-//   trace_hands [--seeds N]
+//   trace_hands [--seeds N] [--worst TEXT] [--glyphs CHARS]
+//
+// --worst prints, under each row whose name holds TEXT, the glyph strokes
+// that fare worst in it, with the checker's most frequent verdict; --glyphs
+// tries only the glyphs named (as wanted strokes; others' strokes still come
+// from all).
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,18 +175,65 @@ struct Rate {
   }
 };
 
-bool Accepted(const trace::TraceGlyph& g, size_t k, const std::vector<Sample>& drawn) {
+const char* const kVerdictNames[] = {"accepted", "nothing drawn", "start far",
+                                     "end far",  "wrong way",     "length",
+                                     "shape",    "not a tap",     "tap"};
+
+// The glyph strokes that fare worst in one row: refused when genuine,
+// accepted when wrong.
+struct Worst {
+  struct Entry {
+    long tried = 0, bad = 0;
+    std::map<std::string, long> why;
+  };
+  std::map<std::string, Entry> entries;
+  void Add(const std::string& key, bool bad, const std::string& why) {
+    Entry& e = entries[key];
+    ++e.tried;
+    if (bad) ++e.bad, ++e.why[why];
+  }
+  void Print() const {
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [key, e] : entries)
+      if (e.bad) order.push_back({-static_cast<double>(e.bad) / e.tried, key});
+    std::sort(order.begin(), order.end());
+    for (size_t i = 0; i < order.size() && i < 15; ++i) {
+      const Entry& e = entries.at(order[i].second);
+      std::string why;
+      for (const auto& [w, n] : e.why) why += " " + w + " " + std::to_string(n);
+      std::printf("    %-16s %3ld of %3ld:%s\n", order[i].second.c_str(), e.bad, e.tried,
+                  why.c_str());
+    }
+  }
+};
+
+std::string Key(const Glyph& g, size_t k) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%c stroke %zu", static_cast<char>(g.ch), k + 1);
+  return s;
+}
+
+trace::Verdict Judge(const trace::TraceGlyph& g, size_t k, const std::vector<Sample>& drawn) {
   return trace::CheckStroke(g.strokes[k].points, drawn,
-                            trace::StrokeTolerance(g.strokes, k, g.box.height)) ==
-         trace::Verdict::kAccepted;
+                            trace::StrokeTolerance(g.strokes, k, g.box.height));
+}
+
+bool Accepted(const trace::TraceGlyph& g, size_t k, const std::vector<Sample>& drawn) {
+  return Judge(g, k, drawn) == trace::Verdict::kAccepted;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int seeds = 12;
-  for (int i = 1; i + 1 < argc; ++i)
+  const char* worstOf = nullptr;
+  const char* only = nullptr;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (!std::strcmp(argv[i], "--seeds")) seeds = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--worst")) worstOf = argv[i + 1];
+    if (!std::strcmp(argv[i], "--glyphs")) only = argv[i + 1];
+  }
+  auto wanted = [&](const char* name) { return worstOf && std::strstr(name, worstOf); };
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   tk::PrepareEnvironment();
   QApplication app(argc, argv);
@@ -209,6 +262,10 @@ int main(int argc, char** argv) {
     glyphs.push_back({g.ch, group, t.front()});
   }
 
+  std::vector<Glyph> tried;
+  for (const Glyph& g : glyphs)
+    if (!only || std::strchr(only, static_cast<char>(g.ch))) tried.push_back(g);
+
   const Error genuine[] = {
       {"jitter 2 % at an event every 1.6 px", 0.02, 0, 0, 0, 0, 0, 200, 0, 1.6},
       {"jitter 4 % at an event every 1.6 px", 0.04, 0, 0, 0, 0, 0, 200, 0, 1.6},
@@ -229,15 +286,19 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|\n");
   for (const Error& e : genuine) {
     Rate rate[kGroups];
-    for (const Glyph& g : glyphs)
+    Worst worst;
+    for (const Glyph& g : tried)
       for (size_t k = 0; k < g.traced.strokes.size(); ++k)
         for (int s = 0; s < seeds; ++s) {
           std::mt19937 rng(static_cast<unsigned>(g.ch * 7919 + k * 131 + s));
-          rate[g.group].Add(
-              Accepted(g.traced, k, Draw(g.traced.strokes[k].points, g.traced.box, e, rng)));
+          const trace::Verdict v =
+              Judge(g.traced, k, Draw(g.traced.strokes[k].points, g.traced.box, e, rng));
+          rate[g.group].Add(v == trace::Verdict::kAccepted);
+          worst.Add(Key(g, k), v != trace::Verdict::kAccepted, kVerdictNames[static_cast<int>(v)]);
         }
     std::printf("| %s | %s | %s | %s | %s |\n", e.name, rate[0].Text().c_str(),
                 rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
+    if (wanted(e.name)) worst.Print();
   }
 
   // Wrong attempts, each drawn by a mild hand.
@@ -320,22 +381,28 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|\n");
   for (const auto& [name, make] : wrong) {
     Rate rate[kGroups];
-    for (const Glyph& g : glyphs)
+    Worst worst;
+    for (const Glyph& g : tried)
       for (size_t k = 0; k < g.traced.strokes.size(); ++k) {
         std::vector<Pt> path;
         if (!make(g, k, path)) continue;
         for (int s = 0; s < seeds; ++s) {
           std::mt19937 rng(static_cast<unsigned>(g.ch * 104729 + k * 17 + s));
-          rate[g.group].Add(Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng)));
+          const bool ok = Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng));
+          rate[g.group].Add(ok);
+          worst.Add(Key(g, k), ok, "accepted");
         }
       }
     std::printf("| %s | %s | %s | %s | %s |\n", name, rate[0].Text().c_str(),
                 rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
+    if (wanted(name)) worst.Print();
   }
   {
     // Another glyph's stroke in the same place, near duplicates left out.
+    const char* const name = "another glyph's stroke (near duplicates left out)";
     Rate rate[kGroups];
-    for (const Glyph& g : glyphs)
+    Worst worst;
+    for (const Glyph& g : tried)
       for (size_t k = 0; k < g.traced.strokes.size(); ++k) {
         const auto& want = g.traced.strokes[k].points;
         for (const Glyph& other : glyphs) {
@@ -347,19 +414,21 @@ int main(int argc, char** argv) {
             for (Pt& p : path) p.x += dx;
             if (Apart(path, want) < kSame * g.traced.box.height) continue;
             std::mt19937 rng(static_cast<unsigned>(g.ch * 7 + other.ch * 131 + k));
-            rate[g.group].Add(Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng)));
+            const bool ok = Accepted(g.traced, k, Draw(path, g.traced.box, mild, rng));
+            rate[g.group].Add(ok);
+            worst.Add(Key(g, k), ok, std::string("by ") + static_cast<char>(other.ch));
           }
         }
       }
-    std::printf("| another glyph's stroke (near duplicates left out) | %s | %s | %s | %s |\n",
-                rate[0].Text().c_str(), rate[1].Text().c_str(), rate[2].Text().c_str(),
-                rate[3].Text().c_str());
+    std::printf("| %s | %s | %s | %s | %s |\n", name, rate[0].Text().c_str(),
+                rate[1].Text().c_str(), rate[2].Text().c_str(), rate[3].Text().c_str());
+    if (wanted(name)) worst.Print();
   }
 
   // Whole glyphs through the trace session, every stroke by the child-like
   // hand, a fresh attempt at each try.
   Rate within[kGroups];
-  for (const Glyph& g : glyphs)
+  for (const Glyph& g : tried)
     for (int s = 0; s < seeds * 4; ++s) {
       std::mt19937 rng(static_cast<unsigned>(g.ch * 613 + s));
       trace::TraceSession session({g.traced});

@@ -29,6 +29,8 @@ constexpr double kLeastReach = 0.12;  // but never less
 constexpr double kSizeFloor = 0.25;   // a short bar's shape is judged at this size
 constexpr double kSmoothing = 0.04;   // the pointer's jitter and tremor finer than this go
 constexpr double kSoften = 0.08;      // both shapes averaged over this either way
+constexpr double kAside = 0.1;        // an overshoot off the model's way strays this far at most
+constexpr double kWaySpan = 0.1;      // the model's way at an end, over this much of it
 // Shares of the model's own size or length, and angles.
 constexpr double kShapeMean = 0.24;  // mean distance of the two shapes at the model's size
 constexpr double kShapeMost = 0.6;   // the farthest they may part anywhere
@@ -38,11 +40,13 @@ constexpr double kOvershoot = 0.45;  // an overshoot at one end is at most this 
 constexpr double kMinSize = 0.55, kMaxSize = 1.8;  // the stroke's size to the model's
 constexpr double kTurn = 0.26;                     // the shape may be turned this far (15 degrees)
 constexpr double kOvershootWay = 0.85;  // cosine: an overshoot runs on the model's way...
+constexpr double kOvershootNear = 0.5;  // ...or about it, kAside at most to its side...
 constexpr double kThrough = 0.6;        // ...and passes this near its end, a share of the reach
 constexpr double kCurve = 0.1;          // a model bending this far from its chord is a curve...
 constexpr double kStraight = 0.35;      // ...and a stroke bending less than this share of it a line
-constexpr double kArched = 0.45;        // a stroke bending this share of its chord is no line
-constexpr double kMinAgreement = 0.3;   // mean cosine between the two ways along
+constexpr double kLineWay = 0.6;  // cosine: a line for a line goes within 53 degrees of its way
+constexpr double kArched = 0.45;  // a stroke bending this share of its chord is no line
+constexpr double kMinAgreement = 0.3;  // mean cosine between the two ways along
 constexpr int kSamples = 48;
 
 double Distance(const Pt& a, const Pt& b) {
@@ -106,9 +110,13 @@ std::vector<Pt> Softened(const std::vector<Pt>& line, double radius) {
 }
 
 // The unit vector the line goes at its start (or, backwards, at its end),
-// over a tenth of its length.
-Pt Way(const std::vector<Pt>& even, bool atEnd) {
-  const size_t n = even.size(), k = std::max<size_t>(1, n / 10);
+// over span of its length: an overshoot runs on along the model's last bit,
+// not along a long curve's chord.
+Pt Way(const std::vector<Pt>& line, bool atEnd, double span) {
+  const std::vector<Pt> even = Resample(line, 4 * kSamples);
+  const size_t n = even.size();
+  const double step = Length(line) / (n - 1);
+  const size_t k = std::clamp<size_t>(step > 0 ? std::lround(span / step) : 1, 1, n / 10);
   const Pt a = atEnd ? even[n - 1 - k] : even[0], b = atEnd ? even[n - 1] : even[k];
   const double d = Distance(a, b);
   return d > 0 ? Pt{(b.x - a.x) / d, (b.y - a.y) / d} : Pt{};
@@ -119,43 +127,6 @@ double Bend(const std::vector<Pt>& line) {
   double most = 0;
   for (const Pt& p : line) most = std::max(most, ToSegment(p, line.front(), line.back()));
   return most;
-}
-
-// Cuts an overshoot off the start of the path: the part before the point
-// nearest start, when it runs on behind the model's own way and passes within
-// through of it.
-void TrimStart(std::vector<Pt>& path, const std::vector<Pt>& model, const Pt& start, double through,
-               double modelLength) {
-  const std::vector<Pt> even = Resample(path, 4 * kSamples);
-  const std::vector<Pt> want = Resample(model, kSamples);
-  size_t best = 0;
-  for (size_t i = 1; i < even.size() * 2 / 5; ++i)
-    if (Distance(even[i], start) < Distance(even[best], start)) best = i;
-  if (best == 0) return;
-  const double cut = Length({even.begin(), even.begin() + best + 1});
-  const Pt way = Way(want, false);
-  const Pt back{even[0].x - even[best].x, even[0].y - even[best].y};
-  const double d = std::hypot(back.x, back.y);
-  const bool behind = d > 0 && -(back.x * way.x + back.y * way.y) / d >= kOvershootWay;
-  if (behind && Distance(even[best], start) <= through && cut <= kOvershoot * modelLength)
-    path.assign(even.begin() + best, even.end());
-}
-
-void TrimEnd(std::vector<Pt>& path, const std::vector<Pt>& model, const Pt& end, double through,
-             double modelLength) {
-  std::vector<Pt> even = Resample(path, 4 * kSamples);
-  const std::vector<Pt> want = Resample(model, kSamples);
-  size_t best = even.size() - 1;
-  for (size_t i = even.size() * 3 / 5; i < even.size(); ++i)
-    if (Distance(even[i], end) < Distance(even[best], end)) best = i;
-  if (best == even.size() - 1) return;
-  const double cut = Length({even.begin() + best, even.end()});
-  const Pt way = Way(want, true);
-  const Pt on{even.back().x - even[best].x, even.back().y - even[best].y};
-  const double d = std::hypot(on.x, on.y);
-  const bool ahead = d > 0 && (on.x * way.x + on.y * way.y) / d >= kOvershootWay;
-  if (ahead && Distance(even[best], end) <= through && cut <= kOvershoot * modelLength)
-    path.assign(even.begin(), even.begin() + best + 1);
 }
 
 struct Centred {
@@ -173,6 +144,57 @@ Centred Centre(std::vector<Pt> line) {
     sum += p.x * p.x + p.y * p.y;
   }
   return {line, std::sqrt(sum / line.size())};
+}
+
+// How far the path's start (or end) lies from the model's once the rest of
+// the path is brought to the rest of the model's place and size: a whole
+// letter drawn a little aside or smaller moves every start, a stroke begun
+// elsewhere only its own.
+double EndOff(const std::vector<Pt>& model, const std::vector<Pt>& path, bool atEnd = false) {
+  std::vector<Pt> want = Resample(model, kSamples), got = Resample(path, kSamples);
+  if (atEnd) std::reverse(want.begin(), want.end()), std::reverse(got.begin(), got.end());
+  const Centred m = Centre({want.begin() + kSamples / 3, want.end()});
+  const Centred d = Centre({got.begin() + kSamples / 3, got.end()});
+  if (d.size <= 0) return INFINITY;
+  // The rests' centroids, where Centre moved them from.
+  const Pt mc{want.back().x - m.points.back().x, want.back().y - m.points.back().y};
+  const Pt dc{got.back().x - d.points.back().x, got.back().y - d.points.back().y};
+  const double scale = m.size / d.size;
+  return Distance({(got.front().x - dc.x) * scale, (got.front().y - dc.y) * scale},
+                  {want.front().x - mc.x, want.front().y - mc.y});
+}
+
+// Cuts an overshoot off one end of the path: the part past the point nearest
+// the model's end, when it runs on along the model's way there and passes
+// near the end.
+void Trim(std::vector<Pt>& path, const std::vector<Pt>& model, bool atEnd, double through, double h,
+          double modelLength) {
+  std::vector<Pt> even = Resample(path, 4 * kSamples);
+  if (atEnd) std::reverse(even.begin(), even.end());
+  const Pt end = atEnd ? model.back() : model.front();
+  size_t best = 0;
+  for (size_t i = 1; i < even.size() * 2 / 5; ++i)
+    if (Distance(even[i], end) < Distance(even[best], end)) best = i;
+  if (best == 0 || Length({even.begin(), even.begin() + best + 1}) > kOvershoot * modelLength)
+    return;
+  // The model's way outwards at this end, and the cut part's.
+  const Pt in = Way(model, atEnd, kWaySpan * h);
+  const Pt way = atEnd ? in : Pt{-in.x, -in.y};
+  const Pt out{even[0].x - even[best].x, even[0].y - even[best].y};
+  const double d = std::hypot(out.x, out.y);
+  if (d <= 0) return;
+  const double along = (out.x * way.x + out.y * way.y) / d;
+  const double aside = std::abs(out.x * way.y - out.y * way.x);
+  const double near = Distance(even[best], end);
+  if (along < kOvershootWay && (along < kOvershootNear || aside > kAside * h)) return;
+  even.erase(even.begin(), even.begin() + best);
+  if (atEnd) std::reverse(even.begin(), even.end());
+  // Near the end as drawn, or where the rest of the stroke puts it once the
+  // cut is made (a whole letter drawn aside or larger moves its strokes'
+  // ends), and not there before.
+  const double own = kStartOwn * h;
+  if (near <= through || (EndOff(model, even, atEnd) <= own && EndOff(model, path, atEnd) > own))
+    path = even;
 }
 
 // How well two evenly resampled paths go the same way: the mean cosine between
@@ -230,22 +252,12 @@ double SignedArea(const std::vector<Pt>& line) {
   return sum / 2;
 }
 
-// How far the path's start lies from the model's once the path is brought to
-// the model's place and size: a whole letter drawn a little aside or smaller
-// moves every start, a stroke begun elsewhere only its own.
-double StartOff(const std::vector<Pt>& model, const std::vector<Pt>& path) {
-  const Centred m = Centre(Resample(model, kSamples)), d = Centre(Resample(path, kSamples));
-  if (d.size <= 0) return INFINITY;
-  const double scale = m.size / d.size;
-  return Distance({d.points.front().x * scale, d.points.front().y * scale}, m.points.front());
-}
-
 // Whether the path, its start already judged, has the model's shape and lies
 // on it.
 bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, double leniency,
           double startReach, bool twin, double fromMiddle) {
   if (Distance(path.front(), model.front()) > startReach &&
-      (twin || StartOff(model, path) > kStartOwn * h * leniency))
+      (twin || EndOff(model, path) > kStartOwn * h * leniency))
     return false;
   const std::vector<Pt> want = Resample(model, kSamples), got = Resample(path, kSamples);
   double apart = 0;
@@ -255,8 +267,14 @@ bool Fits(const std::vector<Pt>& model, const std::vector<Pt>& path, double h, d
   if (Bend(model) >= kCurve * h && Bend(path) < kStraight * Bend(model)) return false;
   // And a curve for a straight line (an arch of "m" for its stem).
   const double chord = Distance(path.front(), path.back());
-  if (Bend(model) < kCurve * Distance(model.front(), model.back()) && Bend(path) > kArched * chord)
-    return false;
+  const Pt mv{model.back().x - model.front().x, model.back().y - model.front().y};
+  if (Bend(model) < kCurve * std::hypot(mv.x, mv.y)) {
+    if (Bend(path) > kArched * chord) return false;
+    // A line goes the model's way: a short bar's shape, judged at a floor
+    // size, would let its mirror image pass.
+    const Pt dv{path.back().x - path.front().x, path.back().y - path.front().y};
+    if (mv.x * dv.x + mv.y * dv.y < kLineWay * std::hypot(mv.x, mv.y) * chord) return false;
+  }
   // The shapes are compared softened alike, so that a hand's slow wobble
   // about the line weighs less than a shape of its own.
   const Centred m = Centre(Resample(Softened(model, kSoften * h), kSamples)),
@@ -365,10 +383,11 @@ Tolerance StrokeTolerance(const std::vector<alpha::ModelStroke>& strokes, size_t
     double sum = 0;
     for (size_t j = 0; j < even.size(); ++j)
       sum += Distance(even[j], {moved[j].x + dx, moved[j].y + dy});
-    if (sum / even.size() < kAlike * height)
-      t.startReach = std::max(
-          kLeastReach * height,
-          std::min(t.startReach > 0 ? t.startReach : kStartReach * height, kNearStart * apart));
+    if (sum / even.size() >= kAlike * height) continue;
+    if (t.startReach == 0 || apart < Distance(want.front(), t.twin)) t.twin = other.front();
+    t.startReach = std::max(
+        kLeastReach * height,
+        std::min(t.startReach > 0 ? t.startReach : kStartReach * height, kNearStart * apart));
   }
   return t;
 }
@@ -381,8 +400,8 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
   // The start's reach grows more slowly with the leniency than the shape's:
   // a stroke begun elsewhere stays a miss.
   const double lenient = tolerance.leniency;
-  const bool twin = tolerance.startReach > 0;
-  const double reach = (twin ? tolerance.startReach : kStartReach * h) * (2 + lenient) / 3;
+  bool twin = tolerance.startReach > 0;
+  double reach = (twin ? tolerance.startReach : kStartReach * h) * (2 + lenient) / 3;
   const Pt start{drawn.front().x, drawn.front().y};
   double extent = 0;
   for (const Sample& s : drawn) extent = std::max(extent, Distance({s.x, s.y}, start));
@@ -410,8 +429,9 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
       Distance(path.front(), model.back()) <= 2 * reach &&
       Agreement(Resample(model, kSamples), Resample(path, kSamples)) < 0)
     return Verdict::kWrongWay;
-  TrimStart(path, model, model.front(), kThrough * kStartReach * h, modelLength);
-  TrimEnd(path, model, model.back(), kThrough * kStartReach * h, modelLength);
+  const double through = kThrough * kStartReach * h;
+  Trim(path, model, false, through, h, modelLength);
+  Trim(path, model, true, through, h, modelLength);
   if (Distance(path.front(), model.front()) > kStartFar * h * (2 + lenient) / 3)
     return Verdict::kStartFar;
   if (closed) {
@@ -422,6 +442,10 @@ Verdict CheckStroke(const std::vector<Pt>& model, const std::vector<Sample>& dra
                                       : Agreement(want, got) < kMinAgreement)
       return Verdict::kWrongWay;
   }
+  // A start well nearer its own than its twin's cannot be taken for the twin.
+  if (twin &&
+      Distance(path.front(), model.front()) <= kNearStart * Distance(path.front(), tolerance.twin))
+    twin = false, reach = kStartReach * h * (2 + lenient) / 3;
   const double length = Length(path);
   // Smoothed, a stroke much longer than the model went to and fro.
   if (length > kMaxLength * lenient * modelLength) return Verdict::kShape;

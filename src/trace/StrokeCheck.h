@@ -21,6 +21,7 @@ struct Tolerance {
   // How far from the model's start a stroke may begin, wherever the rest of
   // the letter lies; 0 for the usual limits.
   double startReach = 0;
+  alpha::Pt twin{};  // with startReach: where the stroke's twin begins
   // How far the stroke lies from the middle of its letter: a letter drawn a
   // little larger or smaller moves its outer strokes the most.
   double fromMiddle = 0;

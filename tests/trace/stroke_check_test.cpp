@@ -77,6 +77,17 @@ std::vector<Pt> Scribble(const std::vector<Pt>& line) {
   return out;
 }
 
+// The stroke mirrored about the box's middle, when that is another stroke:
+// the tail of "Q" the other way.
+bool Mirrored(const std::vector<Pt>& line, std::vector<Pt>& out) {
+  out = line;
+  for (Pt& p : out) p.x = 2 * kBox.left + kBox.width - p.x;
+  const std::vector<Pt> a = trace::Resample(line, 32), b = trace::Resample(out, 32);
+  double apart = 0;
+  for (size_t i = 0; i < a.size(); ++i) apart += std::hypot(a[i].x - b[i].x, a[i].y - b[i].y);
+  return apart / a.size() >= 0.1 * kHeight;
+}
+
 TEST(StrokeCheck, WhatIsNotTheModelStrokeIsRefused) {
   for (char c : Every()) {
     const std::vector<alpha::ModelStroke> strokes = alpha::ModelStrokes(c, kBox);
@@ -100,6 +111,8 @@ TEST(StrokeCheck, WhatIsNotTheModelStrokeIsRefused) {
       refused(Hand(FirstHalf(want.points), 5), "stopped half-way");
       refused(Hand(Scribble(want.points), 5, 0), "a scribble");
       refused(Tap(want.points.front()), "a tap on a line");
+      if (std::vector<Pt> mirror; Mirrored(want.points, mirror))
+        refused(Hand(mirror, 5), "the mirror image");
     }
   }
 }
@@ -111,6 +124,30 @@ TEST(StrokeCheck, RoundLettersTheWrongWayRoundAreRefused) {
     EXPECT_EQ(trace::CheckStroke(model, Hand(Reversed(model), 9), kDefault), Verdict::kWrongWay)
         << c;
   }
+}
+
+// The arches of "m" are told apart by where they begin, but a start a little
+// off on the side away from the other arch is still this arch.
+TEST(StrokeCheck, ATwinBegunAwayFromItsTwinIsItself) {
+  const std::vector<alpha::ModelStroke> strokes = alpha::ModelStrokes('m', kBox);
+  int twins = 0;
+  for (size_t k = 0; k < strokes.size(); ++k) {
+    const trace::Tolerance tolerance = trace::StrokeTolerance(strokes, k, kHeight);
+    if (tolerance.startReach <= 0) continue;
+    ++twins;
+    const Pt own = strokes[k].points.front();
+    const double dx = own.x - tolerance.twin.x, dy = own.y - tolerance.twin.y;
+    const double d = std::hypot(dx, dy), off = 0.15 * kHeight;
+    std::vector<Pt> drawn = trace::Resample(strokes[k].points, 60);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const double f = std::max(0.0, 1 - 3.0 * i / (drawn.size() - 1));
+      drawn[i].x += dx / d * off * f, drawn[i].y += dy / d * off * f;
+    }
+    EXPECT_EQ(trace::CheckStroke(strokes[k].points, Hand(drawn, 4, 0.01), tolerance),
+              Verdict::kAccepted)
+        << "stroke " << k + 1;
+  }
+  EXPECT_EQ(twins, 2);
 }
 
 TEST(StrokeCheck, LeniencyWidensEveryLimit) {
