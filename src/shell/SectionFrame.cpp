@@ -2,6 +2,7 @@
 
 #include "shell/ButtonArt.h"
 #include "shell/Media.h"
+#include "shell/TracePad.h"
 #include "shell/modStd.h"
 
 namespace {
@@ -56,8 +57,39 @@ std::vector<tk::Control*> SectionFrame::KeyOrderWith(std::vector<tk::Control*> c
   for (tk::Image* b : {picPrev.get(), picAuto.get(), picNext.get()})
     if (b) controls.push_back(b);
   controls.insert(controls.end(), beforeClose.begin(), beforeClose.end());
+  if (TracePad* pad = Trace()) controls.push_back(&pad->picTrace);
   controls.push_back(&picClose);
   return controls;
+}
+
+bool SectionFrame::AutoWaits() const {
+  const TracePad* pad = Trace();
+  return pad && pad->Waiting();
+}
+
+std::unique_ptr<TracePad> SectionFrame::MakeTracePad(tk::PictureBox& surface,
+                                                     const BoardStyle& style) {
+  auto pad = std::make_unique<TracePad>(*this, surface, style);
+  pad->Toggled = [this] { TraceToggled(); };
+  pad->Finished = [this] { TmrAuto->SetEnabled(AutoOn()); };
+  return pad;
+}
+
+void SectionFrame::TraceToggled() {
+  if (Busy()) return;
+  TracePad& pad = *Trace();
+  // Before any item is chosen the pencil asks for the first.
+  if (!Presented()) {
+    if (pad.On()) NextItem();
+    return;
+  }
+  if (pad.On()) {
+    TmrAuto->SetEnabled(false);
+    StartTrace(false);
+    return;
+  }
+  ShowTraceSurface();
+  if (Loaded()) TmrAuto->SetEnabled(AutoOn());
 }
 
 void SectionFrame::LayoutFrame() {

@@ -6,6 +6,9 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Form.h"
 
+struct BoardStyle;
+class TracePad;
+
 // How one section window's frame differs from the others.
 struct FrameOptions {
   bool stepButtons = true;           // picPrev, picNext, picAuto and TmrAuto
@@ -55,9 +58,21 @@ class SectionFrame : public tk::Form {
   virtual void JumpItem(int /*index*/) {}
   // Keys other than Escape.
   virtual void SectionKeyUp(int /*key*/, int /*shift*/) {}
-  // Auto play switched on waits while this holds (a child's turn at tracing);
-  // the section starts the timer itself when it is over.
-  virtual bool AutoWaits() const { return false; }
+  // Auto play switched on waits while this holds (by default a child's turn at
+  // tracing); the section starts the timer itself when it is over.
+  virtual bool AutoWaits() const;
+
+  // Trace mode, for a window that writes: the pencil and the child's turn on
+  // surface, wired to the frame. The window owns the pad, declared after the
+  // surface so that it goes first, and returns it from Trace().
+  std::unique_ptr<TracePad> MakeTracePad(tk::PictureBox& surface, const BoardStyle& style);
+  virtual TracePad* Trace() const { return nullptr; }
+  // An item has been shown; until then the pencil switched on asks for the first.
+  virtual bool Presented() const { return true; }
+  // The child's turn at the item shown; keep as TracePad::Begin takes it.
+  virtual void StartTrace(bool /*keep*/) {}
+  // Trace mode went off: the surface shows the item as it was.
+  virtual void ShowTraceSurface() {}
   // Places picClose, and the row of step buttons where the window has picAuto
   // (the words window places its arrows itself).
   void LayoutFrame();
@@ -66,11 +81,14 @@ class SectionFrame : public tk::Form {
   // Makes a button of the frame's kind: hand cursor, tooltip, name, size.
   static void StyleButton(tk::Image& button, const char* tip, const char* name, double size);
   // The frame's buttons in the keyboard's order after the window's own
-  // controls: previous, auto, next, then what the window adds, then close.
+  // controls: previous, auto, next, then what the window adds, then the
+  // pencil, then close.
   std::vector<tk::Control*> KeyOrderWith(std::vector<tk::Control*> controls,
                                          std::vector<tk::Control*> beforeClose = {});
 
  private:
+  void TraceToggled();
+
   FrameOptions options_;
   bool busy_ = false;
   bool auto_ = false;

@@ -99,9 +99,7 @@ void frmAbc::Form_Load() {
   SmallWriter = BoardWriter(Picture2, kSmallBoard);
   WordWriter = std::make_unique<clsAlpha>();
   WordWriter->SetPictBox(this);
-  TraceMode = std::make_unique<TracePad>(*this, picMain, kCapitalBoard);
-  TraceMode->Toggled = [this] { TraceToggled(); };
-  TraceMode->Finished = [this] { TmrAuto->SetEnabled(AutoOn()); };
+  TraceMode = MakeTracePad(picMain, kCapitalBoard);
   for (tk::PictureBox* box : {&Picture1, &Picture2, &picMain}) {
     box->SetBackColor(BackColor());
     DrawUpBorder(*box);
@@ -132,7 +130,7 @@ void frmAbc::Form_Load() {
   for (auto& icon : picIcon) order.push_back(icon.get());
   // The small board's switch stands above the capital's.
   order.insert(order.end(), {chkCase[1].get(), chkCase[0].get()});
-  SetTabOrder(KeyOrderWith(order, {&TraceMode->picTrace}));
+  SetTabOrder(KeyOrderWith(order));
   CenterForm(*this);
 }
 
@@ -264,7 +262,7 @@ void frmAbc::PresentLetter(const std::string& letter) {
   picIcon_Click(0);
   // In trace mode auto play waits for the child's turn.
   if (TraceMode && TraceMode->On())
-    StartTrace();
+    StartTrace(false);
   else
     TmrAuto->SetEnabled(AutoOn());
 }
@@ -426,24 +424,9 @@ void frmAbc::StartTrace(bool keep) {
   TraceMode->Begin("abc " + text, row, text, keep);
 }
 
-void frmAbc::TraceToggled() {
-  if (Busy()) return;
-  // Before any letter is chosen the pencil asks for the first.
-  if (!presented_) {
-    if (!TraceMode->On()) return;
-    SetBusy(true);
-    PresentLetter("A");
-    SetBusy(false);
-    return;
-  }
-  if (TraceMode->On()) {
-    TmrAuto->SetEnabled(false);
-    StartTrace();
-    return;
-  }
+void frmAbc::ShowTraceSurface() {
   picMain.Cls();
   if (!picMain.Tag.empty()) DrawWordPicture(picMain, picMain.Tag);
-  TmrAuto->SetEnabled(AutoOn());
 }
 
 tk::Label& frmAbc::LabelOf(const std::string& letter) {

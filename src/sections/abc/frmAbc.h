@@ -59,7 +59,11 @@ class frmAbc : public SectionFrame {
   void PrevItem() override;
   void JumpItem(int index) override;
   void SectionKeyUp(int key, int shift) override;
-  bool AutoWaits() const override { return TraceMode && TraceMode->Waiting(); }
+  TracePad* Trace() const override { return TraceMode.get(); }
+  bool Presented() const override { return presented_; }
+  // keep: the strokes accepted so far stay, for a case shown or hidden mid-turn.
+  void StartTrace(bool keep) override;
+  void ShowTraceSurface() override;
 
  private:
   void Layout();
@@ -68,9 +72,6 @@ class frmAbc : public SectionFrame {
                   const std::string& letter);
   void PresentNeighbour(int step);
   tk::Label& LabelOf(const std::string& letter);
-  // keep: the strokes accepted so far stay, for a case shown or hidden mid-turn.
-  void StartTrace(bool keep = false);
-  void TraceToggled();
 
   std::string CurLetter_ = "Z";
   bool presented_ = false;

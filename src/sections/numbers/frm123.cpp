@@ -97,9 +97,7 @@ void frm123::Form_Load() {
   FillCountPictures();
   wordWriter_ = std::make_unique<clsAlpha>();
   wordWriter_->SetPictBox(this);
-  TraceMode = std::make_unique<TracePad>(*this, Picture1, kDigitBoard);
-  TraceMode->Toggled = [this] { TraceToggled(); };
-  TraceMode->Finished = [this] { TmrAuto->SetEnabled(AutoOn()); };
+  TraceMode = MakeTracePad(Picture1, kDigitBoard);
   // The board's glyph starts near its top edge: a stroke begun just above it
   // lands on the frame around the board.
   TraceMode->TakeStrokesAround(Frame1, Picture1.Left(), Picture1.Top());
@@ -127,7 +125,7 @@ void frm123::Form_Load() {
   for (auto& label : Label1) order.push_back(label.get());
   order.push_back(&Picture1);
   for (auto& box : picIcon) order.push_back(box.get());
-  SetTabOrder(KeyOrderWith(order, {&TraceMode->picTrace}));
+  SetTabOrder(KeyOrderWith(order));
   CenterForm(*this);
 }
 
@@ -240,29 +238,13 @@ void frm123::PresentNumber(int n) {
   // the first number leaves the timer running.
   if (TraceMode->On()) {
     TmrAuto->SetEnabled(false);
-    StartTrace();
+    StartTrace(false);
   } else
     TmrAuto->SetEnabled(AutoOn());
 }
 
-void frm123::StartTrace() {
-  TraceMode->Begin("123 " + std::to_string(curNum_), *digitWriter_, std::to_string(curNum_));
-}
-
-void frm123::TraceToggled() {
-  if (Busy()) return;
-  // Before any number is chosen the pencil asks for the first.
-  if (curNum_ == 0) {
-    if (TraceMode->On()) NextItem();
-    return;
-  }
-  if (TraceMode->On()) {
-    TmrAuto->SetEnabled(false);
-    StartTrace();
-    return;
-  }
-  Picture1_Click();
-  if (Loaded()) TmrAuto->SetEnabled(AutoOn());
+void frm123::StartTrace(bool keep) {
+  TraceMode->Begin("123 " + std::to_string(curNum_), *digitWriter_, std::to_string(curNum_), keep);
 }
 
 void frm123::ShowCountPictures(int n) {

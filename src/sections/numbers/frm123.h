@@ -44,7 +44,10 @@ class frm123 : public SectionFrame {
   void PrevItem() override;
   void JumpItem(int index) override;
   void SectionKeyUp(int key, int shift) override;
-  bool AutoWaits() const override { return TraceMode && TraceMode->Waiting(); }
+  TracePad* Trace() const override { return TraceMode.get(); }
+  bool Presented() const override { return curNum_ != 0; }
+  void StartTrace(bool keep) override;
+  void ShowTraceSurface() override { Picture1_Click(); }
 
  private:
   void PresentNumber(int n);
@@ -54,8 +57,6 @@ class frm123 : public SectionFrame {
   void PressBorder(tk::PictureBox& box);
   void RestBorder(tk::PictureBox& box);
   void FillCountPictures();
-  void StartTrace();
-  void TraceToggled();
 
   int curNum_ = 0;
   std::array<std::string, 20> countPictures_;
