@@ -297,8 +297,12 @@ void HoldOnStage(Form* f) {
     return;
   }
   SetWmActions(w, g_kiosk ? WmActions::Close : WmActions::CloseAndMinimize);
-  // Raised from outside, the backdrop takes the windows above it along.
-  SetWmTransientFor(w, f->Owner() ? f->Owner()->Widget() : g_backdrop.get());
+  // Raised from outside, the backdrop takes the windows above it along. An
+  // owner that has unloaded (and may be gone) holds nothing any more.
+  const std::vector<Form*> loaded = LoadedForms();
+  Form* owner = f->Owner();
+  const bool ownerLoaded = owner && std::find(loaded.begin(), loaded.end(), owner) != loaded.end();
+  SetWmTransientFor(w, ownerLoaded ? owner->Widget() : g_backdrop.get());
 }
 
 }  // namespace internal

@@ -17,6 +17,7 @@
 #include "toolkit/App.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Pump.h"
+#include "toolkit/Stage.h"
 #include "toolkit/TestAccess.h"
 
 namespace {
@@ -129,6 +130,26 @@ TEST(Form, AWindowMovedAwayOrHiddenRepaintsOnlyTheWindowsItUncovers) {
     EXPECT_EQ(aside.log, "") << step.what;
   }
   for (tk::Form* f : tk::LoadedForms()) f->Unload();
+  tk::CollectUnloadedForms();
+}
+
+class Owner : public Probe {};
+class Owned : public Probe {};
+
+// A window can outlive the window that owns it (the menu unloaded with a
+// section open); full screen then holds it above the backdrop instead.
+TEST(Form, FullScreenHoldsAWindowWhoseOwnerIsGone) {
+  auto& owner = tk::Get<Owner>();
+  owner.Show();
+  auto& owned = tk::Get<Owned>();
+  owned.Show(&owner);
+  ASSERT_EQ(owned.Owner(), &owner);
+  EXPECT_TRUE(owner.Unload());
+  tk::CollectUnloadedForms();
+  tk::SetFullScreen(true);
+  tk::SetFullScreen(false);
+  EXPECT_TRUE(owned.Loaded());
+  owned.Unload();
   tk::CollectUnloadedForms();
 }
 
