@@ -63,21 +63,11 @@ struct Error {
   double stepPx = 0;     // one event every so many pixels instead of every 8 ms
 };
 
-double Dist(const Pt& a, const Pt& b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-double LengthOf(const std::vector<Pt>& l) {
-  double s = 0;
-  for (size_t i = 1; i < l.size(); ++i) s += Dist(l[i - 1], l[i]);
-  return s;
-}
-
 // The mean distance between two polylines' evenly spaced points, in order.
 double Apart(const std::vector<Pt>& a, const std::vector<Pt>& b) {
   const std::vector<Pt> ra = trace::Resample(a, 32), rb = trace::Resample(b, 32);
   double s = 0;
-  for (size_t i = 0; i < ra.size(); ++i) s += Dist(ra[i], rb[i]);
+  for (size_t i = 0; i < ra.size(); ++i) s += trace::Distance(ra[i], rb[i]);
   return s / ra.size();
 }
 
@@ -85,7 +75,7 @@ double Apart(const std::vector<Pt>& a, const std::vector<Pt>& b) {
 Pt Tangent(const std::vector<Pt>& dense, bool atEnd) {
   const size_t n = dense.size(), k = std::max<size_t>(1, n / 20);
   const Pt a = atEnd ? dense[n - 1 - k] : dense[0], b = atEnd ? dense[n - 1] : dense[k];
-  const double d = std::max(Dist(a, b), 1e-9);
+  const double d = std::max(trace::Distance(a, b), 1e-9);
   return {(b.x - a.x) / d, (b.y - a.y) / d};
 }
 
@@ -103,7 +93,7 @@ std::vector<Sample> Draw(std::vector<Pt> path, const alpha::GlyphBox& box, const
     return {{p.x, p.y, 0}, {p.x + kPx, p.y, 0.05}, {p.x + kPx, p.y + kPx, 0.09}};
   }
   std::vector<Pt> dense = trace::Resample(path, 400);
-  const double length = LengthOf(dense);
+  const double length = trace::Length(dense);
   if (e.overshoot > 0) {
     const Pt a = Tangent(dense, false), b = Tangent(dense, true);
     const double o = e.overshoot * length;
@@ -126,7 +116,7 @@ std::vector<Sample> Draw(std::vector<Pt> path, const alpha::GlyphBox& box, const
       dense[i].x += dx * f, dense[i].y += dy * f;
     }
   }
-  const double total = LengthOf(dense);
+  const double total = trace::Length(dense);
   const double phase = unit(rng) * 6.3, wave = (0.3 + 0.3 * unit(rng)) * h;
   const double step = e.stepPx > 0 ? e.stepPx * kPx : e.speedPx * kPx * kEventGap;
   const double dt = e.stepPx > 0 ? e.stepPx / e.speedPx : kEventGap;
@@ -135,10 +125,10 @@ std::vector<Sample> Draw(std::vector<Pt> path, const alpha::GlyphBox& box, const
   size_t i = 1;
   double segStart = 0;
   for (;;) {
-    while (i + 1 < dense.size() && segStart + Dist(dense[i - 1], dense[i]) < along)
-      segStart += Dist(dense[i - 1], dense[i]), ++i;
+    while (i + 1 < dense.size() && segStart + trace::Distance(dense[i - 1], dense[i]) < along)
+      segStart += trace::Distance(dense[i - 1], dense[i]), ++i;
     const Pt &a = dense[i - 1], &b = dense[i];
-    const double seg = std::max(Dist(a, b), 1e-9);
+    const double seg = std::max(trace::Distance(a, b), 1e-9);
     const double f = std::clamp((along - segStart) / seg, 0.0, 1.0);
     const double nx = -(b.y - a.y) / seg, ny = (b.x - a.x) / seg;
     const double side = e.wobble * h * std::sin(phase + along / wave * 6.3) +
@@ -155,12 +145,12 @@ std::vector<Sample> Draw(std::vector<Pt> path, const alpha::GlyphBox& box, const
 // How far a line bends away from the straight line between its ends.
 double Bend(const std::vector<Pt>& l) {
   const Pt a = l.front(), b = l.back();
-  const double d = Dist(a, b);
+  const double d = trace::Distance(a, b);
   double most = 0;
   for (const Pt& p : l)
     most =
         std::max(most, d > 0 ? std::abs((b.x - a.x) * (a.y - p.y) - (a.x - p.x) * (b.y - a.y)) / d
-                             : Dist(a, p));
+                             : trace::Distance(a, p));
   return most;
 }
 
@@ -308,7 +298,8 @@ int main(int argc, char** argv) {
       {"reversed",
        [](const Glyph& g, size_t k, std::vector<Pt>& out) {
          const auto& p = g.traced.strokes[k].points;
-         if (p.size() < 2 || Dist(p.front(), p.back()) < 0.1 * g.traced.box.height) return false;
+         if (p.size() < 2 || trace::Distance(p.front(), p.back()) < 0.1 * g.traced.box.height)
+           return false;
          out.assign(p.rbegin(), p.rend());
          return true;
        }},
@@ -345,7 +336,7 @@ int main(int argc, char** argv) {
       {"straight line for a curve",
        [](const Glyph& g, size_t k, std::vector<Pt>& out) {
          const auto& p = g.traced.strokes[k].points;
-         if (p.size() < 2 || Dist(p.front(), p.back()) < 0.15 * g.traced.box.height ||
+         if (p.size() < 2 || trace::Distance(p.front(), p.back()) < 0.15 * g.traced.box.height ||
              Bend(p) < 0.1 * g.traced.box.height)
            return false;
          out = {p.front(), p.back()};

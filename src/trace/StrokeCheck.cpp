@@ -49,16 +49,6 @@ constexpr double kArched = 0.45;  // a stroke bending this share of its chord is
 constexpr double kMinAgreement = 0.3;  // mean cosine between the two ways along
 constexpr int kSamples = 48;
 
-double Distance(const Pt& a, const Pt& b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-double Length(const std::vector<Pt>& line) {
-  double sum = 0;
-  for (size_t i = 1; i < line.size(); ++i) sum += Distance(line[i - 1], line[i]);
-  return sum;
-}
-
 double ToSegment(const Pt& p, const Pt& a, const Pt& b) {
   const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
   const double f = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
@@ -312,6 +302,16 @@ std::vector<Pt> Prefix(const std::vector<Pt>& model, double share) {
 }
 
 }  // namespace
+
+double Distance(const Pt& a, const Pt& b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+double Length(const std::vector<Pt>& line) {
+  double sum = 0;
+  for (size_t i = 1; i < line.size(); ++i) sum += Distance(line[i - 1], line[i]);
+  return sum;
+}
 
 std::vector<Pt> Resample(const std::vector<Pt>& line, int n) {
   if (line.empty() || n < 1) return {};

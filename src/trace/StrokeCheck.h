@@ -56,6 +56,10 @@ Verdict CheckStroke(const std::vector<alpha::Pt>& model, const std::vector<Sampl
 // The discrete Fréchet distance between two polylines' vertices.
 double FrechetDistance(const std::vector<alpha::Pt>& a, const std::vector<alpha::Pt>& b);
 
+// The distance between two points, and a polyline's length along its vertices.
+double Distance(const alpha::Pt& a, const alpha::Pt& b);
+double Length(const std::vector<alpha::Pt>& line);
+
 // n points spaced evenly along the polyline, its ends included.
 std::vector<alpha::Pt> Resample(const std::vector<alpha::Pt>& line, int n);
 
