@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include "toolkit/Form.h"
 
 namespace tk {
 
@@ -13,15 +13,5 @@ void InitApplication();
 
 // Runs the main loop until no window is loaded; returns the exit code.
 int RunMainLoop();
-
-// Called when the last loaded window unloads (default: end the main loop).
-void SetOnAllUnloaded(std::function<void()> fn);
-
-// Destroys every window, loaded or not, while the QApplication still exists.
-void DestroyAllForms();
-
-// Destroys the windows that have unloaded. Runs by itself from the main loop;
-// tests call it when nothing of theirs is on the stack.
-void CollectUnloadedForms();
 
 }  // namespace tk

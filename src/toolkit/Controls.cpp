@@ -1,9 +1,12 @@
 #include "toolkit/Controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,7 +18,6 @@
 #include <cmath>
 #include <vector>
 
-#include "toolkit/Form.h"
 #include "toolkit/Internal.h"
 
 namespace tk {
@@ -83,7 +85,7 @@ class MouseWidget : public QWidget {
     pressed_ = true;
     if (!Live()) return;
     // A pointer set aside is back: the press comes where it has been all along.
-    Form& f = c_.OwnerForm();
+    ControlHost& f = c_.Host();
     if (f.PointerAside()) {
       f.SetPointerAside(false);
       Send(c_.MouseMove, e);
@@ -103,7 +105,7 @@ class MouseWidget : public QWidget {
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const QPoint at = e->globalPosition().toPoint();
-    if (Live() && c_.OwnerForm().TakesPointerMove(at.x(), at.y())) Send(c_.MouseMove, e);
+    if (Live() && c_.Host().TakesPointerMove(at.x(), at.y())) Send(c_.MouseMove, e);
   }
   void leaveEvent(QEvent*) override {
     if (!Live() || !c_.MouseLeave) return;
@@ -117,7 +119,7 @@ class MouseWidget : public QWidget {
   }
 
  private:
-  bool Live() const { return c_.OwnerForm().Loaded(); }
+  bool Live() const { return c_.Host().Loaded(); }
   void Send(const MouseHandler& h, QMouseEvent* e) {
     if (!h) return;
     const QPointF p = e->position();
@@ -149,8 +151,9 @@ void Control::Rescale() {
 }
 
 namespace internal {
-void RescaleControls() {
-  for (Control* c : AllControls()) c->Rescale();
+void RescaleControls(const QWidget* window) {
+  for (Control* c : AllControls())
+    if (c->Widget() && c->Widget()->window() == window) c->Rescale();
 }
 }  // namespace internal
 
@@ -284,7 +287,7 @@ void Label::CopyFrom(const Label& o) {
 
 void Label::LookChanged() {
   if (Widget()) Widget()->update();
-  OwnerForm().Invalidate();
+  Host().Invalidate();
 }
 
 void Label::SetCaption(const std::string& s) {
@@ -397,7 +400,7 @@ class PictureBoxWidget : public MouseWidget {
       // Now on a screen of another scale: drawn anew at its resolution.
       b_.FitLayer();
       QTimer::singleShot(0, this, [this] {
-        if (b_.OwnerForm().Loaded()) b_.Refresh();
+        if (b_.Host().Loaded()) b_.Refresh();
       });
     }
     QPainter p(this);
@@ -435,7 +438,7 @@ bool PictureBox::FitLayer() {
 }
 
 void PictureBox::GeometryChanged() {
-  if (FitLayer() && OwnerForm().Visible()) Refresh();
+  if (FitLayer() && Host().Visible()) Refresh();
 }
 
 void PictureBox::LayerChanged(const QRect& pixels) {
@@ -471,7 +474,7 @@ CheckBox::CheckBox(Container& c) : Control(c), box_(new QCheckBox(c.ContainerWid
   // A user's click toggles the value; the program's SetValue goes the same way.
   QObject::connect(box_, &QCheckBox::clicked, [this](bool checked) {
     value_ = checked ? 1 : 0;
-    if (Click && OwnerForm().Loaded()) {
+    if (Click && Host().Loaded()) {
       auto copy = Click;
       copy();
     }
@@ -499,7 +502,7 @@ void CheckBox::SetCaption(const std::string& s) {
   Rewrap();
 }
 void CheckBox::Press() {
-  if (OwnerForm().Loaded()) box_->click();
+  if (Host().Loaded()) box_->click();
 }
 std::string CheckBox::Caption() const {
   return caption_;
@@ -673,9 +676,132 @@ void CommandButton::SetEnabled(bool e) {
   button_->setEnabled(e);
 }
 
+// ---- what the controls say to assistive technology ----
+
+namespace {
+
+constexpr const char* kControlProperty = "tkControl";
+constexpr const char* kRoleProperty = "tkRole";
+constexpr const char* kWindowProperty = "tkWindow";
+
+QAccessible::Role QtRole(Role r) {
+  switch (r) {
+    case Role::Button: return QAccessible::Button;
+    case Role::Picture: return QAccessible::Graphic;
+    case Role::CheckBox: return QAccessible::CheckBox;
+    case Role::Text: break;
+  }
+  return QAccessible::StaticText;
+}
+
+// A control as assistive technology sees it: its role, its name, and a press
+// action for those that answer a click.
+class ControlAccessible : public QAccessibleWidget {
+ public:
+  explicit ControlAccessible(QWidget* w) : QAccessibleWidget(w) {}
+
+  // As the window last set it: it may name the role after the widget is seen.
+  QAccessible::Role role() const override {
+    return QtRole(static_cast<Role>(widget()->property(kRoleProperty).toInt()));
+  }
+
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (Pressable()) names.prepend(pressAction());
+    return names;
+  }
+  void doAction(const QString& action) override {
+    if (action != pressAction() || !Pressable()) return QAccessibleWidget::doAction(action);
+    // Later, from the main loop: a press may wait a long while, and the
+    // request came through the accessibility bus.
+    QTimer::singleShot(0, widget(), [w = QPointer<QWidget>(widget())] {
+      Control* c = w ? internal::ControlOf(w) : nullptr;
+      if (c && c->Host().Loaded()) c->Press();
+    });
+  }
+
+ private:
+  bool Pressable() const {
+    const Control* c = internal::ControlOf(widget());
+    return c && c->Click;
+  }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(object);
+  if (w->property(kWindowProperty).toBool()) return new QAccessibleWidget(w, QAccessible::Window);
+  if (!w->property(kRoleProperty).isValid()) return nullptr;
+  return new ControlAccessible(w);
+}
+
+}  // namespace
+
+void Control::SetName(const std::string& name) {
+  named_ = true;
+  internal::ApplyName(widget_, name);
+}
+
+std::string Control::Name() const {
+  return widget_ ? widget_->accessibleName().toStdString() : std::string();
+}
+
+void Control::SetRole(Role r) {
+  if (widget_) widget_->setProperty(kRoleProperty, static_cast<int>(r));
+}
+
+void Control::NameFollows(const std::string& text) {
+  if (!named_) internal::ApplyName(widget_, text);
+}
+
+void Control::Press() {
+  if (!Click || !Host().Loaded()) return;
+  auto copy = Click;
+  copy();
+}
+
+Area::Area(Container& c) : Control(c) {
+  auto* w = new QWidget(c.ContainerWidget());
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  w->setFocusPolicy(Qt::TabFocus);
+  Attach(w);
+  SetRole(Role::Button);
+}
+
+namespace internal {
+
+void MarkControl(QWidget* w, Control* c) {
+  w->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
+}
+
+void CopyRole(const QWidget* from, QWidget* to) {
+  if (from && to) to->setProperty(kRoleProperty, from->property(kRoleProperty));
+}
+
+void MarkWindow(QWidget* w) {
+  w->setProperty(kWindowProperty, true);
+}
+
+Control* ControlOf(const QWidget* w) {
+  if (!w) return nullptr;
+  const QVariant v = w->property(kControlProperty);
+  return v.isValid() ? reinterpret_cast<Control*>(v.value<quintptr>()) : nullptr;
+}
+
+void ApplyName(QWidget* w, const std::string& name) {
+  // Qt announces the change to assistive technology itself.
+  if (w) w->setAccessibleName(QString::fromStdString(name));
+}
+
+void InstallControlAccess() {
+  QAccessible::installFactory(Factory);
+}
+
+}  // namespace internal
+
 // ---- Timer ----
 
-Timer::Timer(Form& owner)
+Timer::Timer(ControlHost& owner)
     : owner_(owner), timerStore_(std::make_unique<QTimer>()), timer_(*timerStore_) {
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] {

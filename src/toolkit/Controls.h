@@ -6,6 +6,7 @@
 
 #include "toolkit/Canvas.h"
 #include "toolkit/Color.h"
+#include "toolkit/Input.h"
 #include "toolkit/Picture.h"
 
 class QWidget;
@@ -18,29 +19,42 @@ class QPushButton;
 
 namespace tk {
 
-class Form;
 class Control;
+class Timer;
 
-enum class Pointer { Default, Arrow, Hand, NoDrop };
 enum class Align { Left, Right, Center };
 // What a control is to assistive technology (screen readers, switch access).
 enum class Role { Text, Button, Picture, CheckBox };
 
-// Mouse buttons as the handlers see them.
-constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
-// Shift state bits.
-constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
-
 // Whether the mouse event being handled was made from a finger's touch: a
 // finger cannot hover, so what a hover would show comes with its press.
 bool PointerIsFinger();
+
+// What controls and timers ask of the window they belong to.
+class ControlHost {
+ public:
+  // Handlers run only while the window is loaded.
+  virtual bool Loaded() const = 0;
+  virtual bool Visible() const = 0;
+  // The window paints anew at the next event pass.
+  virtual void Invalidate() = 0;
+  // The pointer set aside after a keyboard open (see Form::SetPointerAside).
+  virtual bool PointerAside() const = 0;
+  virtual void SetPointerAside(bool aside) = 0;
+  virtual bool TakesPointerMove(int globalX, int globalY) = 0;
+  virtual void AddTimer(Timer* t) = 0;
+  virtual void RemoveTimer(Timer* t) = 0;
+
+ protected:
+  ~ControlHost() = default;
+};
 
 // Something controls can be placed on: a window or a borderless frame.
 class Container {
  public:
   virtual ~Container() = default;
   virtual QWidget* ContainerWidget() = 0;
-  virtual Form& OwnerForm() = 0;
+  virtual ControlHost& Host() = 0;
 };
 
 // Mouse handler: button, shift, x, y in the control's own twips.
@@ -70,7 +84,7 @@ class Control {
   // Gives the control the focus, or makes it the one that gets it when its
   // window becomes active.
   void SetFocus();
-  Form& OwnerForm() const { return container_.OwnerForm(); }
+  ControlHost& Host() const { return container_.Host(); }
   QWidget* Widget() const { return widget_; }
   // Internal: placed anew in Qt's pixels at the toolkit's factor now.
   void Rescale();
@@ -236,7 +250,7 @@ class Frame : public Control, public Container {
  public:
   explicit Frame(Container& c);
   QWidget* ContainerWidget() override { return Widget(); }
-  Form& OwnerForm() override { return Control::OwnerForm(); }
+  ControlHost& Host() override { return Control::Host(); }
   void SetBackColor(Color c);
 };
 
@@ -260,7 +274,7 @@ class TextBox : public Control {
   void FitFont();
   QPlainTextEdit* edit_;
   std::unique_ptr<QFont> font_;  // as set, before the toolkit's factor
-  double smallestPoints_ = 0;     // 0: the font as set, long lines wrapped
+  double smallestPoints_ = 0;    // 0: the font as set, long lines wrapped
 };
 
 // A push button; "&Done" answers Alt+D.
@@ -283,7 +297,7 @@ class CommandButton : public Control {
 // while the previous tick's handler is still running is dropped.
 class Timer {
  public:
-  explicit Timer(Form& owner);
+  explicit Timer(ControlHost& owner);
   ~Timer();
   void SetInterval(int ms);
   int Interval() const { return interval_; }
@@ -293,7 +307,7 @@ class Timer {
 
  private:
   void Restart();
-  Form& owner_;
+  ControlHost& owner_;
   std::unique_ptr<QTimer> timerStore_;  // by pointer: windows see no Qt
   QTimer& timer_;
   int interval_ = 0;

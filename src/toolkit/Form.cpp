@@ -1,6 +1,10 @@
 #include "toolkit/Form.h"
 
+#include <malloc.h>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QPainter>
@@ -54,6 +58,137 @@ void MarkFirstPaint() {
   }
 }
 }  // namespace
+
+// ---- The windows loaded, the active one, and their lifetime ----
+
+namespace {
+
+std::vector<Form*> g_loaded;
+std::vector<std::unique_ptr<Form>> g_owned;
+std::vector<std::unique_ptr<Form>> g_unloaded;
+Form* g_active = nullptr;
+std::function<void()> g_onAllUnloaded = [] { QCoreApplication::exit(0); };
+bool g_sweepQueued = false;
+
+bool IsLoaded(const Form* f) {
+  return std::find(g_loaded.begin(), g_loaded.end(), f) != g_loaded.end();
+}
+
+void Sweep() {
+  g_sweepQueued = false;
+  if (PumpDepth() > 0) {
+    // A nested wait is running: its caller may belong to a window that has
+    // unloaded. Try again once the stack has unwound.
+    g_sweepQueued = true;
+    QTimer::singleShot(20, Sweep);
+    return;
+  }
+  CollectUnloadedForms();
+}
+
+void QueueSweep() {
+  if (g_sweepQueued) return;
+  g_sweepQueued = true;
+  QTimer::singleShot(0, Sweep);
+}
+
+}  // namespace
+
+namespace internal {
+
+Form* FormOf(const QWidget* w) {
+  if (!w) return nullptr;
+  const QWidget* top = w->window();
+  for (Form* f : g_loaded)
+    if (f->Widget() == top) return f;
+  return nullptr;
+}
+
+void Loaded(Form* f) {
+  if (!IsLoaded(f)) g_loaded.push_back(f);
+  JoinStage(f);
+}
+
+void Activate(Form* f) {
+  if (!f || g_active == f || !IsLoaded(f)) return;
+  g_active = f;
+  f->RunActivate();
+}
+
+bool HasVisibleOwnedForm(const Form* f) {
+  return std::any_of(g_loaded.begin(), g_loaded.end(),
+                     [f](Form* g) { return g->Owner() == f && g->Visible(); });
+}
+
+void Unloaded(Form* f) {
+  g_loaded.erase(std::remove(g_loaded.begin(), g_loaded.end(), f), g_loaded.end());
+  LeaveStage(f);
+  auto it = std::find_if(g_owned.begin(), g_owned.end(), [f](auto& p) { return p.get() == f; });
+  if (it != g_owned.end()) {
+    g_unloaded.push_back(std::move(*it));
+    g_owned.erase(it);
+  }
+  if (g_active == f) {
+    g_active = nullptr;
+    Form* next = f->Owner();
+    if (!next || !IsLoaded(next) || !next->Visible()) {
+      next = nullptr;
+      for (Form* g : g_loaded)
+        if (g->Visible()) next = g;
+    }
+    if (next) {
+      // The window that comes back becomes active once the closing handler
+      // has returned, as it would when the platform reports it.
+      QTimer::singleShot(0, next->Widget(), [next] {
+        if (!IsLoaded(next) || g_active) return;
+        next->Widget()->activateWindow();
+        Activate(next);
+      });
+    }
+  }
+  QueueSweep();
+  if (g_loaded.empty() && g_onAllUnloaded)
+    QTimer::singleShot(0, [] {
+      if (g_loaded.empty() && g_onAllUnloaded) g_onAllUnloaded();
+    });
+}
+
+}  // namespace internal
+
+std::vector<Form*> LoadedForms() {
+  return g_loaded;
+}
+Form* ActiveForm() {
+  return g_active;
+}
+void Adopt(std::unique_ptr<Form> form) {
+  g_owned.push_back(std::move(form));
+}
+
+void CollectUnloadedForms() {
+  if (g_unloaded.empty()) return;
+  auto dead = std::move(g_unloaded);
+  g_unloaded.clear();
+  dead.clear();
+  // A closed section leaves megabytes of freed pictures and drawing layers;
+  // give them back rather than keep them for the next section.
+  malloc_trim(0);
+}
+
+void DestroyAllForms() {
+  g_active = nullptr;
+  for (Form* f : g_loaded) internal::LeaveStage(f);
+  g_loaded.clear();
+  CollectUnloadedForms();
+  auto all = std::move(g_owned);
+  g_owned.clear();
+  all.clear();
+  internal::DestroyBackdrop();
+}
+
+void SetOnAllUnloaded(std::function<void()> fn) {
+  g_onAllUnloaded = std::move(fn);
+}
 
 // The Qt window behind a Form: paints background, picture and drawing layer,
 // and turns Qt's events into the window's handlers.
@@ -184,7 +319,9 @@ Form::Form()
   ResizeLayer(stageWidth_, stageHeight_, internal::DeviceScale(widget_.get()));
 }
 
-Form::~Form() = default;
+Form::~Form() {
+  internal::LeaveStage(this);
+}
 
 QWidget* Form::ContainerWidget() {
   return widget_.get();
@@ -459,6 +596,7 @@ void Form::Rescale() {
   awaitingPlace_ = true;
   widget_->move(PlacedAt());
   internal::ClipToStage(widget_.get());
+  internal::RescaleControls(widget_.get());
   // The buffers are new and hold nothing yet: everything is painted anew,
   // and the window draws itself again at the new resolution.
   widget_->update();
@@ -466,6 +604,25 @@ void Form::Rescale() {
   internal::RemakeCursors(widget_.get());
   Uncover(before);
   Invalidate();
+}
+
+void Form::SetPointerAside(bool aside) {
+  pointerAside_ = aside;
+  const QPoint at = QCursor::pos();
+  asideX_ = at.x();
+  asideY_ = at.y();
+}
+
+bool Form::TakesPointerMove(int globalX, int globalY) {
+  if (!pointerAside_) return true;
+  if (globalX == asideX_ && globalY == asideY_) return false;
+  pointerAside_ = false;
+  return true;
+}
+
+// An owner that has unloaded (and may be gone) holds nothing any more.
+QWidget* Form::HeldAbove() const {
+  return owner_ && IsLoaded(owner_) ? owner_->Widget() : nullptr;
 }
 
 void Form::AddTimer(Timer* t) {

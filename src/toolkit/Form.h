@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/Canvas.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Stage.h"
 
 class QPoint;
 class QRect;
@@ -38,7 +40,7 @@ enum KeyCode : int {
 // once and destroys it later from the main loop. The layer keeps what is drawn
 // between paints, but a window that comes into view again (uncovered, moved
 // onto the screen, exposed by the platform) runs Form_Paint to draw it anew.
-class Form : public Canvas, public Container {
+class Form : public Canvas, public Container, public ControlHost, public internal::StageWindow {
  public:
   Form();
   ~Form() override;
@@ -59,7 +61,7 @@ class Form : public Canvas, public Container {
 
   // Container
   QWidget* ContainerWidget() override;
-  Form& OwnerForm() override { return *this; }
+  ControlHost& Host() override { return *this; }
 
   // Inner size in twips.
   double ScaleWidth() const override;
@@ -74,12 +76,12 @@ class Form : public Canvas, public Container {
   void SetFramed(bool framed);
 
   // Place on the screen in twips (the window's outer rectangle).
-  double Left() const;
-  double Top() const;
+  double Left() const override;
+  double Top() const override;
   double Width() const;
   double Height() const;
   void Move(double left, double top, double width, double height);
-  void Move(double left, double top);
+  void Move(double left, double top) override;
   // Lets events run until the screen shows the window where it was last
   // moved (a window manager carries a move out a moment later), at most a few
   // frames: what came into view or was left behind is drawn by then.
@@ -92,14 +94,14 @@ class Form : public Canvas, public Container {
   // Shown modeless; an owned window stays above its owner.
   void Show(Form* owner = nullptr);
   void Hide();
-  bool Visible() const;
+  bool Visible() const override;
   void SetFocus();
-  bool IsActive() const;
+  bool IsActive() const override;
   Form* Owner() const { return owner_; }
   // Runs Form_Unload; unless it cancels, hides the window and schedules its
   // destruction. Returns false when cancelled.
   bool Unload();
-  bool Loaded() const { return loaded_; }
+  bool Loaded() const override { return loaded_; }
 
   void SetMousePointer(Pointer p);
 
@@ -113,30 +115,31 @@ class Form : public Canvas, public Container {
   // Until the pointer next moves, the window behaves as if it were outside
   // it: for a window opened from the keyboard, which may come to lie under
   // a pointer that rests where the child left it.
-  void SetPointerAside(bool aside = true);
-  bool PointerAside() const { return pointerAside_; }
+  void SetPointerAside(bool aside = true) override;
+  bool PointerAside() const override { return pointerAside_; }
 
   // Repaints now: runs Form_Paint.
   void Refresh();
   // Repaints at the next event pass; several requests make one paint.
-  void Invalidate();
+  void Invalidate() override;
 
-  QWidget* Widget() const;
+  QWidget* Widget() const override;
   // Internal: for the window's timers and the application.
-  void AddTimer(Timer* t);
-  void RemoveTimer(Timer* t);
+  void AddTimer(Timer* t) override;
+  void RemoveTimer(Timer* t) override;
   void RunLoad();
   void RunPaint();
   void RunResize();
   void RunActivate();
   // A mouse move at this global place in pixels: false while the pointer is
   // aside and has not moved; a move elsewhere ends that.
-  bool TakesPointerMove(int globalX, int globalY);
+  bool TakesPointerMove(int globalX, int globalY) override;
   // The widget that draws the focus ring; nullptr without a keyboard order.
   QWidget* Ring() const { return ring_; }
   // Internal: the window made as large in Qt's pixels as the toolkit's factor
   // now asks, at the same place on the stage.
-  void Rescale();
+  void Rescale() override;
+  QWidget* HeldAbove() const override;
 
  protected:
   void LayerChanged(const QRect& pixels) override;
@@ -180,6 +183,13 @@ std::vector<Form*> LoadedForms();
 // The program's active window, or nullptr.
 Form* ActiveForm();
 void Adopt(std::unique_ptr<Form> form);
+// Called when the last loaded window unloads (default: end the main loop).
+void SetOnAllUnloaded(std::function<void()> fn);
+// Destroys every window, loaded or not, while the QApplication still exists.
+void DestroyAllForms();
+// Destroys the windows that have unloaded. Runs by itself from the main loop;
+// tests call it when nothing of theirs is on the stack.
+void CollectUnloadedForms();
 
 // The loaded window of type F, or nullptr.
 template <class F>

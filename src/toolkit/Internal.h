@@ -5,14 +5,17 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <functional>
+#include <string>
 
-#include "toolkit/Controls.h"
+#include "toolkit/Color.h"
+#include "toolkit/Input.h"
 
 class QKeyEvent;
 class QPainter;
 struct xkb_keymap;
 
 namespace tk {
+class Control;
 class Form;
 
 // The installed family that stands for a font name the windows use.
@@ -40,8 +43,8 @@ void PaintInStagePixels(QPainter& p);
 QCursor CursorFor(Pointer p, const QWidget* w);
 // The hand on top and its children drawn anew at the scale now.
 void RemakeCursors(QWidget* top);
-// Every control placed anew at the toolkit's factor now.
-void RescaleControls();
+// Every control of a window placed anew at the toolkit's factor now.
+void RescaleControls(const QWidget* window);
 int ButtonOf(const QMouseEvent* e);
 int ShiftOf(Qt::KeyboardModifiers m);
 // Makes f the program's active window, running its Form_Activate if it was not.
@@ -75,7 +78,9 @@ void MarkWindow(QWidget* w);
 Control* ControlOf(const QWidget* w);
 void CopyRole(const QWidget* from, QWidget* to);
 void ApplyName(QWidget* w, const std::string& name);
-void InstallAccess();
+// The controls' roles and names for assistive technology; the focus ring.
+void InstallControlAccess();
+void InstallFocusRing();
 bool RingKey(Form& f, const QKeyEvent& e);
 // In full screen, masks off what of a top-level window lies outside the stage.
 void ClipToStage(QWidget* w);
@@ -101,10 +106,6 @@ void SetWmTransientFor(QWidget* w, QWidget* below);
 void SkipTaskbarAndPager(QWidget* w);
 // Runs fn once if another program destroys w's platform window.
 void OnDestroyedFromOutside(QWidget* w, std::function<void()> fn);
-// Tells the window manager what it may do to f now: in full screen the stage
-// holds its windows in place above the backdrop, owned ones above their owner,
-// and a kiosk keeps them shown. Again after each show: Qt writes its own hints.
-void HoldOnStage(Form* f);
 
 }  // namespace internal
 }  // namespace tk

@@ -17,12 +17,20 @@
 #include <vector>
 
 #include "toolkit/Canvas.h"
-#include "toolkit/Form.h"
 #include "toolkit/Internal.h"
 
 namespace tk {
 
+using internal::StageWindow;
+
 namespace {
+
+// The windows on the stage, in the order they loaded.
+std::vector<StageWindow*> g_windows;
+
+bool Shown(const StageWindow* w) {
+  return w->Widget()->isVisible();
+}
 
 // Behind the windows: black, never active, never the target of a key. It
 // covers the screen as long as full screen lasts: the window manager neither
@@ -39,7 +47,7 @@ class Backdrop : public QWidget {
   }
 
  protected:
-  void mousePressEvent(QMouseEvent*) override { RaiseForms(); }
+  void mousePressEvent(QMouseEvent*) override { RaiseWindows(); }
   void closeEvent(QCloseEvent* e) override { e->ignore(); }
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
@@ -51,9 +59,9 @@ class Backdrop : public QWidget {
 
  public:
   // The program's windows lie above the backdrop, owners under what they own.
-  static void RaiseForms() {
-    for (Form* f : LoadedForms())
-      if (f->Visible()) f->Widget()->raise();
+  static void RaiseWindows() {
+    for (StageWindow* w : g_windows)
+      if (Shown(w)) w->Widget()->raise();
   }
 };
 
@@ -140,7 +148,7 @@ void Restage(QScreen* to) {
   if (to == from && to->geometry() == g_geometry && std::fabs(factor - g_factor) < 1e-9) return;
   g_restaging = true;
   struct Place {
-    Form* form;
+    StageWindow* window;
     QScreen* screen;
     double fromCentreX, fromCentreY;  // twips
   };
@@ -152,7 +160,7 @@ void Restage(QScreen* to) {
     return ToTwips(internal::FromQt(screen.y() - g_geometry.y() + screen.height() / 2.0));
   };
   std::vector<Place> places;
-  for (Form* f : LoadedForms()) {
+  for (StageWindow* f : g_windows) {
     QScreen* on = QGuiApplication::screenAt(f->Widget()->frameGeometry().center());
     if (!on) on = from;
     // The stage's screen may have changed already: its rectangle is the one the windows had.
@@ -165,13 +173,11 @@ void Restage(QScreen* to) {
   // The windows keep their size on the stage: at a new factor each window and
   // control is made that many Qt pixels large, and everything is drawn anew
   // at the new resolution.
-  if (rescaled) {
-    for (Form* f : LoadedForms()) f->Rescale();
-    internal::RescaleControls();
-  }
+  if (rescaled)
+    for (StageWindow* w : g_windows) w->Rescale();
   for (const Place& p : places) {
     const QRect now = p.screen->geometry();
-    p.form->Move(centreX(now) + p.fromCentreX, centreY(now) + p.fromCentreY);
+    p.window->Move(centreX(now) + p.fromCentreX, centreY(now) + p.fromCentreY);
   }
   PlaceBackdrop();
   g_restaging = false;
@@ -180,11 +186,12 @@ void Restage(QScreen* to) {
 // The screen the program's windows are on: the active one's, else the first
 // shown one's; the stage's when none is on a screen.
 QScreen* ScreenOfWindows() {
-  std::vector<Form*> forms = LoadedForms();
-  if (Form* active = ActiveForm()) forms.insert(forms.begin(), active);
-  for (Form* f : forms)
-    if (f->Visible())
-      if (QScreen* s = QGuiApplication::screenAt(f->Widget()->frameGeometry().center())) return s;
+  std::vector<StageWindow*> windows = g_windows;
+  std::stable_partition(windows.begin(), windows.end(),
+                        [](StageWindow* w) { return w->IsActive(); });
+  for (StageWindow* w : windows)
+    if (Shown(w))
+      if (QScreen* s = QGuiApplication::screenAt(w->Widget()->frameGeometry().center())) return s;
   return StageScreen();
 }
 
@@ -279,8 +286,8 @@ void InstallStage() {
   });
   // Until a window is shown the stage follows the primary screen.
   QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, qApp, [](QScreen* s) {
-    for (Form* f : LoadedForms())
-      if (f->Visible()) return;
+    for (StageWindow* w : g_windows)
+      if (Shown(w)) return;
     Restage(s);
   });
 }
@@ -289,20 +296,25 @@ void DestroyBackdrop() {
   g_backdrop.reset();
 }
 
-void HoldOnStage(Form* f) {
-  QWidget* w = f->Widget();
+void JoinStage(StageWindow* w) {
+  if (std::find(g_windows.begin(), g_windows.end(), w) == g_windows.end()) g_windows.push_back(w);
+}
+
+void LeaveStage(StageWindow* w) {
+  g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), w), g_windows.end());
+}
+
+void HoldOnStage(StageWindow* window) {
+  QWidget* w = window->Widget();
   if (!g_fullScreen) {
     SetWmActions(w, WmActions::All);
     SetWmTransientFor(w, nullptr);
     return;
   }
   SetWmActions(w, g_kiosk ? WmActions::Close : WmActions::CloseAndMinimize);
-  // Raised from outside, the backdrop takes the windows above it along. An
-  // owner that has unloaded (and may be gone) holds nothing any more.
-  const std::vector<Form*> loaded = LoadedForms();
-  Form* owner = f->Owner();
-  const bool ownerLoaded = owner && std::find(loaded.begin(), loaded.end(), owner) != loaded.end();
-  SetWmTransientFor(w, ownerLoaded ? owner->Widget() : g_backdrop.get());
+  // Raised from outside, the backdrop takes the windows above it along.
+  QWidget* above = window->HeldAbove();
+  SetWmTransientFor(w, above ? above : g_backdrop.get());
 }
 
 }  // namespace internal
@@ -345,20 +357,20 @@ void SetFullScreen(bool on) {
   } else if (g_backdrop) {
     g_backdrop->hide();
   }
-  for (Form* f : LoadedForms()) {
+  for (StageWindow* f : g_windows) {
     QWidget* w = f->Widget();
     // A window manager keeps a window above the one it belongs to.
-    if (!f->Owner() && on) {
+    if (!f->HeldAbove() && on) {
       w->winId();
       w->windowHandle()->setTransientParent(g_backdrop->windowHandle());
-    } else if (!f->Owner() && w->windowHandle()) {
+    } else if (!f->HeldAbove() && w->windowHandle()) {
       w->windowHandle()->setTransientParent(nullptr);
     }
     KeepAbove(w);
     internal::HoldOnStage(f);
     internal::ClipToStage(w);
   }
-  Backdrop::RaiseForms();
+  Backdrop::RaiseWindows();
 }
 
 void SetKiosk(bool on) {

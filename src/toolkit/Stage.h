@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace tk {
 
 // The stage every window is laid out on, in logical pixels.
@@ -33,4 +35,35 @@ bool FullScreen();
 void SetKiosk(bool on);
 bool Kiosk();
 
+namespace internal {
+
+// A window as the stage sees it: full screen holds it above the backdrop, and
+// a new screen or factor rescales it and moves it. Windows join the stage as
+// they load and leave it as they unload.
+class StageWindow {
+ public:
+  virtual QWidget* Widget() const = 0;
+  virtual bool IsActive() const = 0;
+  // The place in twips from the stage's screen's top left corner.
+  virtual double Left() const = 0;
+  virtual double Top() const = 0;
+  virtual void Move(double left, double top) = 0;
+  // Made as large in Qt's pixels as the toolkit's factor now asks, at the
+  // same place on the stage.
+  virtual void Rescale() = 0;
+  // The window this one is held above: its owner while that is loaded.
+  virtual QWidget* HeldAbove() const = 0;
+
+ protected:
+  ~StageWindow() = default;
+};
+
+void JoinStage(StageWindow* w);
+void LeaveStage(StageWindow* w);
+// Tells the window manager what it may do to w now: in full screen the stage
+// holds its windows in place above the backdrop, owned ones above their owner,
+// and a kiosk keeps them shown. Again after each show: Qt writes its own hints.
+void HoldOnStage(StageWindow* w);
+
+}  // namespace internal
 }  // namespace tk

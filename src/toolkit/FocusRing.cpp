@@ -1,6 +1,5 @@
-// Assistive technology and the keyboard: the names and roles of controls as
-// screen readers and switch access read them, and the focus ring that Tab
-// moves over a window's controls.
+// The keyboard's way through a window: the focus ring that Tab moves over the
+// window's controls, and Return or space pressing the one in the ring.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -22,62 +21,8 @@ namespace tk {
 
 namespace {
 
-constexpr const char* kControlProperty = "tkControl";
-constexpr const char* kRoleProperty = "tkRole";
-constexpr const char* kWindowProperty = "tkWindow";
 // The ring's width in logical pixels, drawn outside the control.
 constexpr int kRingWidth = 4;
-
-QAccessible::Role QtRole(Role r) {
-  switch (r) {
-    case Role::Button: return QAccessible::Button;
-    case Role::Picture: return QAccessible::Graphic;
-    case Role::CheckBox: return QAccessible::CheckBox;
-    case Role::Text: break;
-  }
-  return QAccessible::StaticText;
-}
-
-// A control as assistive technology sees it: its role, its name, and a press
-// action for those that answer a click.
-class ControlAccessible : public QAccessibleWidget {
- public:
-  explicit ControlAccessible(QWidget* w) : QAccessibleWidget(w) {}
-
-  // As the window last set it: it may name the role after the widget is seen.
-  QAccessible::Role role() const override {
-    return QtRole(static_cast<Role>(widget()->property(kRoleProperty).toInt()));
-  }
-
-  QStringList actionNames() const override {
-    QStringList names = QAccessibleWidget::actionNames();
-    if (Pressable()) names.prepend(pressAction());
-    return names;
-  }
-  void doAction(const QString& action) override {
-    if (action != pressAction() || !Pressable()) return QAccessibleWidget::doAction(action);
-    // Later, from the main loop: a press may wait a long while, and the
-    // request came through the accessibility bus.
-    QTimer::singleShot(0, widget(), [w = QPointer<QWidget>(widget())] {
-      Control* c = w ? internal::ControlOf(w) : nullptr;
-      if (c && c->OwnerForm().Loaded()) c->Press();
-    });
-  }
-
- private:
-  bool Pressable() const {
-    const Control* c = internal::ControlOf(widget());
-    return c && c->Click;
-  }
-};
-
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
-  if (className != QLatin1String("QWidget") || !object || !object->isWidgetType()) return nullptr;
-  auto* w = static_cast<QWidget*>(object);
-  if (w->property(kWindowProperty).toBool()) return new QAccessibleWidget(w, QAccessible::Window);
-  if (!w->property(kRoleProperty).isValid()) return nullptr;
-  return new ControlAccessible(w);
-}
 
 // The ring is a focus frame: it follows its control's place and lies above
 // it, the mouse goes through it, and assistive technology passes it over.
@@ -147,7 +92,7 @@ void Follow(Form& f, Control* c) {
 }
 
 void RunGotFocus(Control& c) {
-  if (!c.GotFocus || !c.OwnerForm().Loaded()) return;
+  if (!c.GotFocus || !c.Host().Loaded()) return;
   auto copy = c.GotFocus;
   copy();
 }
@@ -176,39 +121,6 @@ QPointer<QWidget> g_pressedOn;
 
 }  // namespace
 
-// ---- what the controls say ----
-
-void Control::SetName(const std::string& name) {
-  named_ = true;
-  internal::ApplyName(widget_, name);
-}
-
-std::string Control::Name() const {
-  return widget_ ? widget_->accessibleName().toStdString() : std::string();
-}
-
-void Control::SetRole(Role r) {
-  if (widget_) widget_->setProperty(kRoleProperty, static_cast<int>(r));
-}
-
-void Control::NameFollows(const std::string& text) {
-  if (!named_) internal::ApplyName(widget_, text);
-}
-
-void Control::Press() {
-  if (!Click || !OwnerForm().Loaded()) return;
-  auto copy = Click;
-  copy();
-}
-
-Area::Area(Container& c) : Control(c) {
-  auto* w = new QWidget(c.ContainerWidget());
-  w->setAttribute(Qt::WA_TransparentForMouseEvents);
-  w->setFocusPolicy(Qt::TabFocus);
-  Attach(w);
-  SetRole(Role::Button);
-}
-
 // ---- the window's keyboard order ----
 
 void Form::SetTabOrder(std::vector<Control*> order) {
@@ -222,47 +134,9 @@ Control* Form::FocusedControl() const {
   return internal::ControlOf(Widget()->focusWidget());
 }
 
-void Form::SetPointerAside(bool aside) {
-  pointerAside_ = aside;
-  const QPoint at = QCursor::pos();
-  asideX_ = at.x();
-  asideY_ = at.y();
-}
-
-bool Form::TakesPointerMove(int globalX, int globalY) {
-  if (!pointerAside_) return true;
-  if (globalX == asideX_ && globalY == asideY_) return false;
-  pointerAside_ = false;
-  return true;
-}
-
 namespace internal {
 
-void MarkControl(QWidget* w, Control* c) {
-  w->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(c)));
-}
-
-void CopyRole(const QWidget* from, QWidget* to) {
-  if (from && to) to->setProperty(kRoleProperty, from->property(kRoleProperty));
-}
-
-void MarkWindow(QWidget* w) {
-  w->setProperty(kWindowProperty, true);
-}
-
-Control* ControlOf(const QWidget* w) {
-  if (!w) return nullptr;
-  const QVariant v = w->property(kControlProperty);
-  return v.isValid() ? reinterpret_cast<Control*>(v.value<quintptr>()) : nullptr;
-}
-
-void ApplyName(QWidget* w, const std::string& name) {
-  // Qt announces the change to assistive technology itself.
-  if (w) w->setAccessibleName(QString::fromStdString(name));
-}
-
-void InstallAccess() {
-  QAccessible::installFactory(Factory);
+void InstallFocusRing() {
   QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
     Form* f = FormOf(now);
     if (!f) return;
