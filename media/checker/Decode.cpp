@@ -66,8 +66,10 @@ bool JpegCutShort(const QByteArray& bytes) {
 }
 
 // Through the program's own loader, which takes any picture by its content.
-QString PictureProblem(const QString& path, Kind kind) {
-  if (tk::LoadPicture(path.toStdString()).IsEmpty())
+QString PictureProblem(const QString& path, Kind kind, tk::Picture* loaded = nullptr) {
+  const tk::Picture picture = tk::LoadPicture(path.toStdString());
+  if (loaded) *loaded = picture;
+  if (picture.IsEmpty())
     return kind == Kind::Metafile ? "not a metafile the program draws"
                                   : "not a picture the program shows";
   if (kind == Kind::Jpeg && JpegCutShort(Bytes(path, kMostPictureBytes))) return "cut short";
@@ -83,9 +85,8 @@ QString TextProblem(const QString& path) {
   return {};
 }
 
-}  // namespace
-
-QString DecodeProblem(const QString& path, Kind kind) {
+// What keeps the program from using the file; a picture it shows is handed back.
+QString Problem(const QString& path, Kind kind, tk::Picture* loaded) {
   switch (tk::MediaFileState(path.toStdString())) {
     case tk::FileState::Usable: break;
     case tk::FileState::Missing: return "cannot be read";
@@ -97,16 +98,22 @@ QString DecodeProblem(const QString& path, Kind kind) {
     case Kind::Sound: return SoundProblem(path);
     case Kind::Jpeg:
     case Kind::Picture:
-    case Kind::Metafile: return PictureProblem(path, kind);
+    case Kind::Metafile: return PictureProblem(path, kind, loaded);
     case Kind::Text: return TextProblem(path);
   }
   return {};
 }
 
+}  // namespace
+
+QString DecodeProblem(const QString& path, Kind kind) {
+  return Problem(path, kind, nullptr);
+}
+
 QString CompanionProblem(const QString& path, const QString& companion, Kind kind) {
-  const QString problem = DecodeProblem(companion, kind);
+  tk::Picture twice;
+  const QString problem = Problem(companion, kind, &twice);
   if (!problem.isEmpty()) return problem;
-  const tk::Picture twice = tk::LoadPicture(companion.toStdString());
   if (!twice.Data()->Image()) return "a metafile, not a raster picture";
   // The program reads the picture's own size from its header.
   QByteArray bytes = Bytes(path, kMostPictureBytes);

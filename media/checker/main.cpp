@@ -5,11 +5,21 @@
 // status 0, and so does a double-resolution companion ("Scene@2x.jpg") without its picture,
 // and a word with characters the pen has no glyph for (it leaves their places blank).
 // zorvik-media letters: how long each letter sound may last, in seconds, one "A 0.580" a line.
+#include <dirent.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "Decode.h"
 #include "LetterTiming.h"
@@ -38,33 +48,128 @@ QStringList CompanionsAlone(const QString& root) {
   return alone;
 }
 
+// Whether the library holds a file, answered for most names from its folder's listing,
+// read once: a word file may name a hundred thousand files that are not there. A name the
+// listing has, or may have on a filesystem that ignores case, is looked at as the program
+// looks at it.
+class Presence {
+ public:
+  tk::FileState State(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
+    const std::optional<std::unordered_set<std::string>>& listed =
+        Listing(path.substr(0, slash + 1));
+    if (listed && Folded(name) && !listed->count(*Folded(name))) return tk::FileState::Missing;
+    return tk::MediaFileState(path);
+  }
+
+ private:
+  // ASCII letters in one case; nothing for a name whose other characters a filesystem
+  // may fold or normalise in its own way.
+  static std::optional<std::string> Folded(std::string name) {
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return name;
+  }
+  const std::optional<std::unordered_set<std::string>>& Listing(const std::string& folder) {
+    auto it = folders_.find(folder);
+    if (it != folders_.end()) return it->second;
+    std::optional<std::unordered_set<std::string>> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+      names.emplace();
+      while (const dirent* entry = ::readdir(d))
+        if (const auto folded = Folded(entry->d_name)) names->insert(*folded);
+      ::closedir(d);
+    }
+    return folders_.emplace(folder, std::move(names)).first->second;
+  }
+  std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> folders_;
+};
+
+// What the check says of a file that is there, and of its double-resolution companion.
+struct Outcome {
+  std::string lines;
+  int checked = 0, broken = 0;
+};
+
+void Say(std::string& lines, const char* what, const QString& path, const QString& why = {}) {
+  lines += what;
+  lines += ": ";
+  lines += path.toStdString();
+  if (!why.isEmpty()) lines += " (" + why.toStdString() + ")";
+  lines += '\n';
+}
+
+// Decodes a file that is there, and its companion when that is there, as the program would.
+Outcome Decode(const QString& root, const media::Expected& e, bool companionThere) {
+  Outcome out;
+  const QString full = root + "/" + e.path;
+  const QString problem = media::DecodeProblem(full, e.kind);
+  if (!problem.isEmpty()) {
+    ++out.broken;
+    Say(out.lines, "undecodable", e.path, problem);
+  }
+  if (!companionThere) return out;
+  ++out.checked;
+  const QString twice = QString::fromStdString(tk::DoubleResolutionPath(e.path.toStdString()));
+  const QString unused = media::CompanionProblem(full, root + "/" + twice, e.kind);
+  if (!unused.isEmpty()) {
+    ++out.broken;
+    Say(out.lines, "undecodable", twice, unused);
+  }
+  return out;
+}
+
+// Decoding is most of the check's time: the files are shared out among a few cores. More
+// would each hold pictures of their own for little gain.
+constexpr unsigned kMostDecoders = 4;
+
 int Check(const QString& root) {
   // The program's own confinement to the library's folders.
   SetMediaPaths(root.toStdString());
   int missing = 0, optional = 0, broken = 0, checked = 0;
   const media::Library library = media::ExpectedFiles(root);
-  for (const media::Expected& e : library.files) {
+  const std::string base = root.toStdString() + "/";
+  // Which files are there, and of those whose companion is.
+  Presence presence;
+  std::vector<size_t> there;
+  std::vector<char> companionThere;
+  for (size_t i = 0; i < library.files.size(); ++i) {
+    const media::Expected& e = library.files[i];
+    const std::string path = e.path.toStdString();
+    if (presence.State(base + path) == tk::FileState::Missing) continue;
+    there.push_back(i);
+    // A double-resolution companion is optional; one that is there must be usable.
+    const bool raster = e.kind == media::Kind::Jpeg || e.kind == media::Kind::Picture;
+    companionThere.push_back(raster && presence.State(base + tk::DoubleResolutionPath(path)) !=
+                                           tk::FileState::Missing);
+  }
+  std::vector<Outcome> outcomes(there.size());
+  std::atomic<size_t> next{0};
+  auto decode = [&] {
+    for (size_t k; (k = next++) < there.size();)
+      outcomes[k] = Decode(root, library.files[there[k]], companionThere[k]);
+  };
+  const unsigned decoders =
+      std::min(std::max(1u, std::thread::hardware_concurrency()), kMostDecoders);
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < decoders && t < there.size(); ++t) helpers.emplace_back(decode);
+  decode();
+  for (std::thread& t : helpers) t.join();
+  // In the library's order.
+  for (size_t i = 0, k = 0; i < library.files.size(); ++i) {
+    const media::Expected& e = library.files[i];
     ++checked;
-    const QString full = root + "/" + e.path;
-    if (tk::MediaFileState(full.toStdString()) == tk::FileState::Missing) {
+    if (k < there.size() && there[k] == i) {
+      const Outcome& o = outcomes[k++];
+      std::fputs(o.lines.c_str(), stdout);
+      checked += o.checked;
+      broken += o.broken;
+    } else {
       ++(e.optional ? optional : missing);
       std::printf("%s: %s\n", e.optional ? "optional, missing" : "missing", qPrintable(e.path));
-      continue;
-    }
-    const QString problem = media::DecodeProblem(full, e.kind);
-    if (!problem.isEmpty()) {
-      ++broken;
-      std::printf("undecodable: %s (%s)\n", qPrintable(e.path), qPrintable(problem));
-    }
-    // A double-resolution companion is optional; one that is there must be usable.
-    if (e.kind != media::Kind::Jpeg && e.kind != media::Kind::Picture) continue;
-    const QString twice = QString::fromStdString(tk::DoubleResolutionPath(e.path.toStdString()));
-    if (tk::MediaFileState((root + "/" + twice).toStdString()) == tk::FileState::Missing) continue;
-    ++checked;
-    const QString unused = media::CompanionProblem(full, root + "/" + twice, e.kind);
-    if (!unused.isEmpty()) {
-      ++broken;
-      std::printf("undecodable: %s (%s)\n", qPrintable(twice), qPrintable(unused));
     }
   }
   const QStringList alone = CompanionsAlone(root);
