@@ -85,11 +85,28 @@ bool Usable(const Form& f, const Control* c) {
   return w && c->Visible() && w->isVisibleTo(f.Widget()) && w->isEnabled();
 }
 
+// The ring shows once the keys are used to find one's way, and goes when the
+// mouse is: a window opened and used with the mouse shows none, and takes no
+// press from Return or space.
+bool g_keysInUse = false;
+
 void Follow(Form& f, Control* c) {
   auto* ring = static_cast<FocusRing*>(f.Ring());
   if (!ring) return;
-  ring->setWidget(c && InOrder(f, c) ? c->Widget() : nullptr);
+  ring->setWidget(g_keysInUse && c && InOrder(f, c) ? c->Widget() : nullptr);
 }
+
+class MouseHidesRing : public QObject {
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::MouseButtonPress || !g_keysInUse || !obj->isWidgetType())
+      return false;
+    g_keysInUse = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (Form* f = internal::FormOf(top)) Follow(*f, nullptr);
+    return false;
+  }
+};
 
 void RunGotFocus(Control& c) {
   if (!c.GotFocus || !c.Host().Loaded()) return;
@@ -137,6 +154,8 @@ Control* Form::FocusedControl() const {
 namespace internal {
 
 void InstallFocusRing() {
+  static MouseHidesRing mouse;
+  qApp->installEventFilter(&mouse);
   QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
     Form* f = FormOf(now);
     if (!f) return;
@@ -154,6 +173,7 @@ bool RingKey(Form& f, const QKeyEvent& e) {
       !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     // A window that places the focus on its areas itself keeps Qt's own
     // focus chain out of it.
+    if (press) g_keysInUse = true;
     if (f.TabOrder().empty()) return dynamic_cast<Area*>(focused) != nullptr;
     const bool back = key == Qt::Key_Backtab || (e.modifiers() & Qt::ShiftModifier);
     if (press) MoveRing(f, back ? -1 : 1);
@@ -161,6 +181,14 @@ bool RingKey(Form& f, const QKeyEvent& e) {
   }
   const bool presses = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
   if (!presses || !InOrder(f, focused)) return false;
+  // The ring unseen presses nothing: the first press shows where it is.
+  if (!g_keysInUse) {
+    if (press && !e.isAutoRepeat()) {
+      g_keysInUse = true;
+      Follow(f, focused);
+    }
+    return true;
+  }
   if (press) {
     if (!e.isAutoRepeat()) g_pressedOn = focused->Widget();
   } else if (!e.isAutoRepeat() && g_pressedOn == focused->Widget()) {

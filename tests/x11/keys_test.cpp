@@ -32,7 +32,7 @@ class Keyboard : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    tk::SetScreenMetrics({});  // the X server's screen
+    tk::SetScreenMetrics({});         // the X server's screen
     SetMediaPaths(ZORVIK_BUILD_DIR);  // as the program's start sets them
   }
 
@@ -201,6 +201,39 @@ TEST_F(Keyboard, AWordsTurnWithoutTheMouse) {
   Key("Return");
   EXPECT_TRUE(Until([] { return tk::Find<frmFtV>() == nullptr; }));
   EXPECT_TRUE(HasKeys(m));
+}
+
+// Used with the mouse, a window shows no ring and Return or space press
+// nothing, wherever the focus lies; the keys bring the ring, the mouse takes it.
+TEST_F(Keyboard, TheRingComesWithTheKeysAndGoesWithTheMouse) {
+  OpenMenu();
+  Key("Return");
+  ASSERT_TRUE(Until([] { return tk::Find<frmAbc>() != nullptr; }));
+  frmAbc& f = *tk::Find<frmAbc>();
+  ASSERT_TRUE(HasKeys(f));
+  auto click = [&] {
+    QTest::mouseClick(f.Widget(), Qt::LeftButton, {}, QPoint(3, f.Widget()->height() - 3));
+  };
+  auto ringOn = [&](const tk::Control& c) {
+    return f.Ring()->isVisible() && f.FocusedControl() == &c;
+  };
+  click();
+  f.picClose.SetFocus();
+  ASSERT_TRUE(Until([&] { return f.FocusedControl() == &f.picClose; }));
+  EXPECT_FALSE(f.Ring()->isVisible());
+
+  Key("space");
+  EXPECT_TRUE(Until([&] { return ringOn(f.picClose); }));
+  QTest::qWait(200);
+  EXPECT_EQ(tk::Find<frmAbc>(), &f);
+
+  click();
+  EXPECT_TRUE(Until([&] { return !f.Ring()->isVisible(); }));
+  ASSERT_TRUE(TabTo(f, *f.Label1[0]));
+
+  ASSERT_TRUE(TabTo(f, f.picClose));
+  Key("space");
+  EXPECT_TRUE(Until([] { return tk::Find<frmAbc>() == nullptr; }));
 }
 
 // Held on Return as on the mouse button, in real time: a tap, and a hold let
