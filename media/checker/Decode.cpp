@@ -1,12 +1,12 @@
 #include "Decode.h"
 
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "shell/MediaFiles.h"
 #include "toolkit/Files.h"
@@ -24,15 +24,19 @@ constexpr int kSilentPeak = 32;
 bool SoundInfo(const QString& path, SF_INFO& info, QString* why = nullptr) {
   const int fd = tk::OpenMediaFile(path.toStdString());
   if (fd < 0) return false;
-  SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+  // The library owns the descriptor: it closes it itself when it refuses the file.
+  SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
   if (why && !f) *why = sf_strerror(nullptr);
   if (f) sf_close(f);
-  ::close(fd);
   return f != nullptr;
 }
 
-// Through the program's own decoder: what it refuses plays as silence.
+// Through the program's own decoder: what it refuses plays as silence. One
+// sound at a time: the reason the library gives for a refusal is one for the
+// whole process, which another file's opening would overwrite.
 QString SoundProblem(const QString& path) {
+  static std::mutex oneAtATime;
+  std::lock_guard<std::mutex> lock(oneAtATime);
   SF_INFO info{};
   QString why;
   if (!SoundInfo(path, info, &why)) return why;

@@ -373,11 +373,11 @@ WaveData DecodeWave(const std::string& path) {
   const int fd = OpenMediaFile(path);
   if (fd < 0) return w;
   SF_INFO info{};
-  SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
-  if (!f) {
-    ::close(fd);
-    return w;
-  }
+  // The library closes the descriptor itself when it cannot open the file, so
+  // it owns it either way: closed again here, the number might already be
+  // another thread's file.
+  SNDFILE* f = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+  if (!f) return w;
   if (info.channels >= 1 && info.channels <= 2 && info.samplerate >= 4000 &&
       info.samplerate <= 192000 && info.frames > 0) {
     const sf_count_t frames = std::min<sf_count_t>(info.frames, kMaxSeconds * info.samplerate);
@@ -395,7 +395,6 @@ WaveData DecodeWave(const std::string& path) {
     w.channels = info.channels;
   }
   sf_close(f);
-  ::close(fd);
   return w;
 }
 

@@ -1,11 +1,17 @@
 // Every WAV the sound library reads is decoded at its own loudness, whatever
 // its sample format.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "toolkit/Files.h"
@@ -60,6 +66,32 @@ TEST(DecodeWave, FloatsBeyondFullScaleAreClipped) {
   sf_writef_float(out, samples, 3);
   sf_close(out);
   EXPECT_EQ(tk::DecodeWave(path).samples, (std::vector<short>{32767, -32768, 8192}));
+}
+
+// A file the sound library refuses is closed once: a second close would take
+// the number of a file another thread has just opened (the sound server's
+// connection, a picture being read).
+TEST(DecodeWave, AFileItRefusesLeavesOtherFilesOpen) {
+  tk::SetMediaFolders({});
+  QTemporaryDir dir;
+  const std::string broken = dir.filePath("Start.wav").toStdString();
+  std::ofstream(broken) << "RIFF....WAVE";
+  // Alone, a second close is seen only in errno.
+  errno = 0;
+  EXPECT_TRUE(tk::DecodeWave(broken).samples.empty());
+  EXPECT_NE(errno, EBADF);
+  std::atomic<bool> done{false};
+  std::atomic<int> lost{0};
+  std::thread other([&] {
+    while (!done) {
+      const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (::fcntl(fd, F_GETFD) == -1 || ::close(fd) != 0) ++lost;
+    }
+  });
+  for (int i = 0; i < 10000; ++i) EXPECT_TRUE(tk::DecodeWave(broken).samples.empty());
+  done = true;
+  other.join();
+  EXPECT_EQ(lost, 0);
 }
 
 }  // namespace
