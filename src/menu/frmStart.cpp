@@ -271,7 +271,8 @@ void frmStart::ReleaseOption(bool byKeys) {
   opening_ = true;
   PlaySound(DataPath + "Option.wav");
   if (kOptionTable[k].grows) GrowOption(k, kGrowStep);
-  OpenOption(k, byKeys);
+  // Closed from the desktop while the option grew: nothing opens.
+  if (Loaded()) OpenOption(k, byKeys);
   opening_ = false;
 }
 
@@ -429,7 +430,8 @@ void frmStart::GrowOption(int k, float stepDelay) {
     PaintPicture(Pictures[k], r.Left - i * r.Left / 22, r.Top - i * r.Top / 22,
                  r.Width + i * (sw - r.Width) / 22, r.Height + i * (sh - r.Height) / 22);
     Delay(stepDelay);
+    if (!Loaded()) break;
   }
-  Delay(0.1f);
+  if (Loaded()) Delay(0.1f);
   Growing = false;
 }

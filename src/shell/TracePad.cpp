@@ -209,15 +209,13 @@ void TracePad::picTrace_Click() {
   if (Toggled) Toggled();
 }
 
-void TracePad::Begin(const std::string& item, const clsAlpha& row, const std::string& text,
-                     bool keep) {
+void TracePad::Begin(const clsAlpha& row, const std::string& text, bool keep) {
   auto next = std::make_unique<trace::TraceSession>(trace::TraceGlyphs(row, text), leniency_);
   const trace::TraceSession* before = session_ ? session_.get() : aside_.get();
   const bool tookOver = keep && before && !next->Done();
   const bool cheered = before && before->Done();
   if (tookOver) next->TakeOver(*before);
   End();
-  item_ = item;
   session_ = std::move(next);
   guides_ = std::make_unique<clsAlpha>();
   guides_->SetPictBox(&surface_);
@@ -267,9 +265,12 @@ void TracePad::End() {
 
 void TracePad::SetAside() {
   if (session_) {
+    // A finished turn still being praised goes on when the praise is over.
+    const bool praising = TmrPraise.Enabled();
     std::unique_ptr<trace::TraceSession> turn = std::move(session_);
     End();
     aside_ = std::move(turn);
+    TmrPraise.SetEnabled(praising);
   }
   if (aside_) TmrBack.SetEnabled(true);
 }

@@ -44,18 +44,16 @@ class TracePad {
   // The star of the turn on: none yet, full, or hollow when a stroke of it
   // was drawn for the child.
   enum class Star { kNone, kFull, kHollow };
-  Star TurnStar() const { return star_; }
   // Presses on around, a control the surface lies in at (left, top), are
   // strokes of the turn too: a stroke may begin beside the surface's edge.
   void TakeStrokesAround(tk::Control& around, double left, double top);
 
   // Places the button beside the window's close button.
   void Layout(double windowWidth);
-  // Starts the child's turn at item (its name for the stars of this run): the
-  // guides of row across the surface and the glyphs to trace. keep takes the
-  // strokes already accepted over, for the glyphs the turn on begins with too.
-  void Begin(const std::string& item, const clsAlpha& row, const std::string& text,
-             bool keep = false);
+  // Starts the child's turn: the guides of row across the surface and the
+  // glyphs to trace. keep takes the strokes already accepted over, for the
+  // glyphs the turn on begins with too.
+  void Begin(const clsAlpha& row, const std::string& text, bool keep = false);
   // Ends the turn; the window draws its surface again.
   void End();
   // The window shows something else on the surface for a moment (a word
@@ -99,9 +97,8 @@ class TracePad {
   bool showing_ = false;
   std::unique_ptr<trace::TraceSession> session_;
   std::unique_ptr<trace::TraceSession> aside_;  // the turn set aside, while it is
-  std::string item_;
-  std::unique_ptr<clsAlpha> guides_;    // draws the guides of the turn's row
-  std::vector<trace::Sample> drawing_;  // the stroke under the pointer
+  std::unique_ptr<clsAlpha> guides_;            // draws the guides of the turn's row
+  std::vector<trace::Sample> drawing_;          // the stroke under the pointer
   bool down_ = false;
   bool downInTurn_ = false;  // the press began during a turn: its click is the turn's
   bool aroundDown_ = false;  // the press began beside the surface during a turn

@@ -69,14 +69,10 @@ class TraceSession {
   // The last refusal's reason is new for this stroke: its hint has not been
   // given yet.
   bool NewReason() const { return newReason_; }
-  // The expected stroke's misses so far.
-  int Misses() const { return misses_; }
   // The stroke is highlighted: missed often enough to be shown where it is.
   bool Highlighted() const { return misses_ >= kMissesBeforeHighlight; }
   // Some stroke of the turn was drawn for the child.
   bool Helped() const { return helped_; }
-  // The last stroke stopped short and may still go on in another piece.
-  bool Unfinished() const { return !pending_.empty(); }
   double LeniencyNow() const { return leniency_->Value(); }
 
  private:

@@ -421,7 +421,7 @@ void frmAbc::StartTrace(bool keep) {
   clsAlpha row;
   trace::SetTraceRow(row, picMain.ScaleWidth(), picMain.ScaleHeight());
   const std::string text = trace::AlphabetTraceText(CurLetter_[0], Picture2.Visible());
-  TraceMode->Begin("abc " + text, row, text, keep);
+  TraceMode->Begin(row, text, keep);
 }
 
 void frmAbc::ShowTraceSurface() {

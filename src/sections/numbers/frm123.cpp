@@ -244,7 +244,7 @@ void frm123::PresentNumber(int n) {
 }
 
 void frm123::StartTrace(bool keep) {
-  TraceMode->Begin("123 " + std::to_string(curNum_), *digitWriter_, std::to_string(curNum_), keep);
+  TraceMode->Begin(*digitWriter_, std::to_string(curNum_), keep);
 }
 
 void frm123::ShowCountPictures(int n) {

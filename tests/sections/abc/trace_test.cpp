@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "AbcFixture.h"
@@ -339,6 +340,36 @@ TEST_F(TraceTest, HidingTheSmallLetterAfterTheCapitalFinishesTheTurn) {
   // Shown and hidden again, it is not cheered twice.
   Click(*f.chkCase[0]);
   EXPECT_EQ(Count("TraceDone.wav"), 1);
+}
+
+// A word picture shown while a finished turn's praise plays sets the turn
+// aside; auto play still goes on once the praise is over.
+TEST_F(TraceTest, AWordPictureDuringThePraiseLetsAutoPlayGoOn) {
+  // A praise that lasts: half a second of a 16-bit mono WAV.
+  const uint32_t samples = 11025, bytes = samples * 2;
+  std::string wav = "RIFF";
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) wav += char((v >> (8 * i)) & 0xFF);
+  };
+  put(36 + bytes, 4);
+  wav += "WAVEfmt ";
+  put(16, 4), put(1, 2), put(1, 2), put(22050, 4), put(44100, 4), put(2, 2), put(16, 2);
+  wav += "data";
+  put(bytes, 4);
+  wav += std::string(bytes, '\0');
+  std::ofstream(Data("TraceDone.wav"), std::ios::binary) << wav;
+
+  frmAbc& f = OpenTracing();
+  Click(*f.picAuto);
+  Click(*f.Label1[0]);
+  ASSERT_TRUE(f.AutoOn());
+  for (const alpha::ModelStroke& s : Asked(f, "A")) Draw(f.picMain, ByHand(s));
+  ASSERT_TRUE(f.TraceMode->TmrPraise.Enabled());
+  EXPECT_FALSE(f.TmrAuto->Enabled());
+  Click(*f.picIcon[1]);
+  ASSERT_TRUE(f.TraceMode->TmrPraise.Enabled());
+  f.TraceMode->TmrPraise.Tick();
+  EXPECT_TRUE(f.TmrAuto->Enabled());
 }
 
 TEST_F(TraceTest, AutoPlayGoesOnAfterEachTurnAndWaitsDuringIt) {
